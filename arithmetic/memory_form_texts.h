@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+#include "form_texts.h"
+
+namespace longcalc {
+
+// FormTexts held in memory, with the window's initial texts, for running the commands without a
+// window. A change handler, when set, runs inside every write that changes Edit1 or Edit2, as the
+// window's change events do.
+class MemoryFormTexts final : public FormTexts {
+ public:
+  using ChangeHandler = std::function<void(Field)>;
+
+  MemoryFormTexts() : texts_{U"0", U"0", U"0", U"0", U""} {}
+
+  TextView Read(Field field) override { return texts_[Index(field)]; }
+
+  void Write(Field field, TextView text) override {
+    Text& current = texts_[Index(field)];
+    if (current == text) return;
+    current.assign(text);
+    ++changes_[Index(field)];
+    if (on_change_ && (field == Field::Edit1 || field == Field::Edit2)) on_change_(field);
+  }
+
+  // A copy of the field's text, for checks.
+  Text Get(Field field) const { return texts_[Index(field)]; }
+
+  // How many writes changed the field.
+  int Changes(Field field) const { return changes_[Index(field)]; }
+
+  void SetChangeHandler(ChangeHandler handler) { on_change_ = std::move(handler); }
+
+ private:
+  static constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
+
+  std::array<Text, 5> texts_;
+  std::array<int, 5> changes_{};
+  ChangeHandler on_change_;
+};
+
+}  // namespace longcalc

@@ -1,0 +1,81 @@
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "commands.h"
+#include "messages.h"
+#include "text_conversions.h"
+
+namespace longcalc {
+namespace {
+
+constexpr std::size_t kMaxChars = 35;        // operand lengths together
+constexpr std::size_t kMaxDirectChars = 19;  // a 64-bit product of decimal operands this short
+
+// Room for the digit path's result: at most 33 emitted digits, an upper part below 10 times the
+// multiplier (under 2^68, so at most 21 digits) and a sign.
+constexpr std::size_t kResultRoom = 64;
+
+// Writes the digits of multiplier × walked in front of `front`, walking `walked` from its last
+// character to its first, one result digit per step, and returns the new front. Every character
+// that is not a decimal digit counts as the digit 0 at its place.
+//
+// Invariant: before each step acc < 100 × multiplier, since acc / 10 < 10 × multiplier and the
+// step adds at most 90 × multiplier; so Acc only has to hold 100 × multiplier. The lowest decimal
+// digit of acc is final once the next digit's product has been added one place higher.
+template <typename Acc>
+char32_t* WalkDigits(Acc multiplier, TextView walked, char32_t* front) {
+  std::size_t i = walked.size() - 1;
+  Acc acc = Acc(DigitValue(walked[i])) * multiplier;
+  while (i-- > 0) {
+    acc += Acc(DigitValue(walked[i])) * multiplier * 10;
+    *--front = char32_t(U'0' + int(acc % 10));
+    acc /= 10;
+  }
+  for (; acc != 0; acc /= 10) *--front = char32_t(U'0' + int(acc % 10));
+  return front;
+}
+
+// The product on the digit path: `walked` is the longer operand (at least 10 characters), read
+// one character at a time; the multiplier is the shorter one read as a whole. The result has at
+// least walked.size() - 1 digits, filled with leading zeros.
+Text DigitPathProduct(TextView multiplier_text, TextView walked) {
+  const Int128 multiplier = TextToInt128(multiplier_text);
+  const UInt128 magnitude = multiplier < 0 ? UInt128{0} - UInt128(multiplier) : UInt128(multiplier);
+
+  char32_t buffer[kResultRoom];
+  char32_t* const end = buffer + kResultRoom;
+  char32_t* front;
+  if (magnitude <= std::numeric_limits<std::uint64_t>::max() / 100) {
+    front = WalkDigits(static_cast<std::uint64_t>(magnitude), walked, end);
+  } else {
+    front = WalkDigits(magnitude, walked, end);
+  }
+
+  bool zero = true;
+  for (const char32_t* p = front; p != end; ++p) zero = zero && *p == U'0';
+  if (!zero && (multiplier < 0) != ReadsAsNegative(walked)) *--front = U'-';
+  return Text(front, end);
+}
+
+}  // namespace
+
+void Multiply(FormTexts& texts) {
+  texts.Write(Field::Edit5, texts.Read(Field::Edit3));
+  TextView s1 = texts.Read(Field::Edit1);
+  TextView s2 = texts.Read(Field::Edit2);
+  const std::size_t total = s1.size() + s2.size();
+  if (total > kMaxChars) {
+    texts.Write(Field::Label4, kProductTooLong);
+    return;
+  }
+  if (total <= kMaxDirectChars) {
+    texts.Write(Field::Edit3, Int128ToText(TextToInt128(s1) * TextToInt128(s2)));
+    return;
+  }
+  // With equal lengths the multiplier is the first number.
+  if (s2.size() < s1.size()) std::swap(s1, s2);
+  texts.Write(Field::Edit3, DigitPathProduct(s1, s2));
+}
+
+}  // namespace longcalc

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "command_rows.h"
+#include "commands.h"
+#include "messages.h"
+#include "test_text.h"
+
+namespace longcalc {
+namespace {
+
+class AddTest : public testing::TestWithParam<CommandRow> {};
+
+TEST_P(AddTest, WritesTheSumOrRefuses) { CheckCommand(Add, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AddTest,
+    testing::Values(
+        CommandRow{"BothEmpty", U"", U"", U"0"},
+        CommandRow{"DirectCarriesPastEighteenDigits", Repeat(U'9', 18), U"1",
+                   U"1" + Repeat(U'0', 18)},
+        CommandRow{"DirectStopsAtLetter", U"12a", U"3", U"15"},
+        CommandRow{"DirectHexadecimal", U"$10", U"x10", U"32"},
+        CommandRow{"SplitNineteenCharacters", U"1" + Repeat(U'0', 18), U"1",
+                   U"1" + Repeat(U'0', 17) + U"1"},
+        CommandRow{"SplitShortFirstHasHighZero", Repeat(U'9', 18), U"1" + Repeat(U'0', 18),
+                   U"1" + Repeat(U'9', 18)},
+        CommandRow{"SplitCarriesIntoHigh", Repeat(U'9', 36), U"1", U"1" + Repeat(U'0', 36)},
+        CommandRow{"SplitKeepsLeadingZero", Repeat(U'0', 21) + U"1", U"1", Repeat(U'0', 18) + U"2"},
+        CommandRow{"LargestOperands", Repeat(U'9', 37), Repeat(U'9', 37),
+                   U"1" + Repeat(U'9', 36) + U"8"},
+        CommandRow{"HighPartAboveInt64", U"9223372036854775808" + Repeat(U'0', 18),
+                   U"9223372036854775808" + Repeat(U'0', 18),
+                   U"18446744073709551616" + Repeat(U'0', 18)},
+        CommandRow{"FirstTooLong", Repeat(U'1', 38), U"1", U"", Text(kFirstAddendTooLong)},
+        CommandRow{"SecondTooLong", U"1", Repeat(U'1', 38), U"", Text(kSecondAddendTooLong)},
+        CommandRow{"BothTooLongFirstWins", Repeat(U'1', 38), Repeat(U'1', 40), U"",
+                   Text(kFirstAddendTooLong)}),
+    RowName);
+
+// A sign in front of either operand gives the exact signed sum on every path. On the split path
+// the digits keep at least 19 places, as an unsigned sum does, with one "-" in front.
+INSTANTIATE_TEST_SUITE_P(
+    Signs, AddTest,
+    testing::Values(CommandRow{"DirectNegative", U"-5", U"3", U"-2"},
+                    CommandRow{"ShortNegativePlusLong", U"-5", U"1" + Repeat(U'0', 21),
+                               Repeat(U'9', 18) + U"995"},
+                    CommandRow{"LongNegativePlusShort", U"-1" + Repeat(U'0', 18), U"1",
+                               U"-0" + Repeat(U'9', 18)},
+                    CommandRow{"LongPlusShortNegative", U"1" + Repeat(U'0', 18), U"-1",
+                               U"0" + Repeat(U'9', 18)},
+                    CommandRow{"SignOnlyInHighPart", U"-123456789012345678", U"1",
+                               U"-0123456789012345677"},
+                    CommandRow{"ZeroSumHasNoSign", U"-1" + Repeat(U'0', 18),
+                               U"1" + Repeat(U'0', 18), Repeat(U'0', 19)},
+                    CommandRow{"BothNegativeLargest", U"-" + Repeat(U'9', 36),
+                               U"-" + Repeat(U'9', 36), U"-1" + Repeat(U'9', 35) + U"8"},
+                    CommandRow{"PlusSign", U"+" + Repeat(U'9', 36), U"1", U"1" + Repeat(U'0', 36)},
+                    CommandRow{"MinusInsideIsNotASign", U"1-" + Repeat(U'0', 16) + U"5", U"0",
+                               U"1" + Repeat(U'0', 17) + U"5"}),
+    RowName);
+
+}  // namespace
+}  // namespace longcalc

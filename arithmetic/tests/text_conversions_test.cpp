@@ -1,0 +1,125 @@
+#include "text_conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_text.h"
+
+namespace longcalc {
+namespace {
+
+using namespace std::string_literals;
+
+std::string ToString(Int128 v) { return Utf8(Int128ToText(v)); }
+
+struct ReadRow {
+  const char* name;
+  Text text;
+  Int128 expected;
+};
+
+void PrintTo(const ReadRow& row, std::ostream* os) { *os << row.name; }
+
+class TextToInt128Test : public testing::TestWithParam<ReadRow> {};
+
+TEST_P(TextToInt128Test, ReadsAsFarAsTheNumberGoes) {
+  EXPECT_EQ(ToString(TextToInt128(GetParam().text)), ToString(GetParam().expected))
+      << "text: \"" << Utf8(GetParam().text) << "\"";
+}
+
+constexpr Int128 kTen18 = 1'000'000'000'000'000'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TextToInt128Test,
+    testing::Values(
+        ReadRow{"Empty", U"", 0}, ReadRow{"SpacesOnly", U"   ", 0}, ReadRow{"LonePlus", U"+", 0},
+        ReadRow{"LoneMinus", U"-", 0}, ReadRow{"MinusZero", U"-0", 0},
+        ReadRow{"StopsAtLetter", U"12a", 12}, ReadRow{"StopsAtInnerSpace", U"1 2", 1},
+        ReadRow{"SkipsLeadingSpace", U" 42", 42}, ReadRow{"NoSpaceAfterSign", U"- 5", 0},
+        ReadRow{"Plus", U"+7", 7}, ReadRow{"Minus", U"-5", -5},
+        ReadRow{"TabIsNotSkipped", U"\t5", 0}, ReadRow{"LeadingZeros", U"007", 7},
+        ReadRow{"StopsAtCyrillic", U"12д3", 12}, ReadRow{"StopsAtFullwidthDigit", U"1２", 1},
+        ReadRow{"Dollar", U"$1F", 31}, ReadRow{"ZeroX", U"0x1A", 26}, ReadRow{"BigX", U"X10", 16},
+        ReadRow{"SmallXLowercaseDigit", U"xa", 10}, ReadRow{"NegativeHex", U"-$10", -16},
+        ReadRow{"LoneDollar", U"$", 0}, ReadRow{"LoneX", U"x", 0}, ReadRow{"ZeroXAlone", U"0x", 0},
+        ReadRow{"PrefixOnlyAtStart", U"00x5", 0}, ReadRow{"HexStopsAtG", U"$fg", 15},
+        ReadRow{"Nineteen9s", U"9999999999999999999", kTen18 * 10 - 1},
+        ReadRow{"Int128Max", U"170141183460469231731687303715884105727", kInt128Max},
+        ReadRow{"Int128Min", U"-170141183460469231731687303715884105728", kInt128Min},
+        ReadRow{"SaturatesAbove", U"170141183460469231731687303715884105728", kInt128Max},
+        ReadRow{"SaturatesBelow", U"-170141183460469231731687303715884105729", kInt128Min},
+        ReadRow{"SaturatesLongHex", U"$FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", kInt128Max},
+        ReadRow{"ZerosDoNotSaturate", Text(200, U'0') + U"12", 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WriteRow {
+  const char* name;
+  Int128 value;
+  const char* expected;
+};
+
+void PrintTo(const WriteRow& row, std::ostream* os) { *os << row.name; }
+
+class Int128ToTextTest : public testing::TestWithParam<WriteRow> {};
+
+TEST_P(Int128ToTextTest, WritesDecimal) {
+  EXPECT_EQ(Utf8(Int128ToText(GetParam().value)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Int128ToTextTest,
+    testing::Values(WriteRow{"Zero", 0, "0"}, WriteRow{"Negative", -15, "-15"},
+                    WriteRow{"Nine", 9, "9"}, WriteRow{"Ten", 10, "10"},
+                    WriteRow{"Uint64Max", Int128{UINT64_MAX}, "18446744073709551615"},
+                    WriteRow{"Uint64MaxPlus1", Int128{UINT64_MAX} + 1, "18446744073709551616"},
+                    WriteRow{"Ten19", kTen18 * 10, "10000000000000000000"},
+                    WriteRow{"Ten38", kTen18* kTen18 * 100,
+                             "100000000000000000000000000000000000000"},
+                    WriteRow{"Max", kInt128Max, "170141183460469231731687303715884105727"},
+                    WriteRow{"Min", kInt128Min, "-170141183460469231731687303715884105728"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Int128ToTextTest, ReadsBackEveryPowerOfTwoAndItsNeighbours) {
+  for (int bit = 0; bit < 127; ++bit) {
+    const Int128 p = Int128{1} << bit;
+    for (Int128 v : {p - 1, p, p + 1, -p, -p + 1}) {
+      EXPECT_EQ(ToString(TextToInt128(Int128ToText(v))), ToString(v)) << "bit " << bit;
+    }
+  }
+}
+
+TEST(DigitValueTest, AgreesWithReadingTheOneCharacterText) {
+  const Text sample = U" +-$xX0123456789AFafgя\t\0💡"s;
+  for (std::size_t pos = 1; pos <= sample.size(); ++pos) {
+    const Text one = CharText(sample, pos);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], sample[pos - 1]);
+    EXPECT_EQ(Int128{DigitValue(sample[pos - 1])}, TextToInt128(one)) << "position " << pos;
+  }
+}
+
+struct SignRow {
+  const char* name;
+  Text text;
+  bool negative;
+};
+
+void PrintTo(const SignRow& row, std::ostream* os) { *os << row.name; }
+
+class ReadsAsNegativeTest : public testing::TestWithParam<SignRow> {};
+
+TEST_P(ReadsAsNegativeTest, FindsTheLeadingSign) {
+  EXPECT_EQ(ReadsAsNegative(GetParam().text), GetParam().negative);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadsAsNegativeTest,
+    testing::Values(SignRow{"Empty", U"", false}, SignRow{"Minus", U"-1", true},
+                    SignRow{"AfterSpaces", U"  -1", true}, SignRow{"Plus", U"+1", false},
+                    SignRow{"Inside", U"1-1", false}, SignRow{"AfterTab", U"\t-1", false},
+                    SignRow{"LoneMinus", U"-", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace longcalc

@@ -1,0 +1,33 @@
+# Sourced by the set-up scripts: ensure_packages PACKAGE... installs the Debian packages that are
+# missing, through sudo when not root, and stops with a clear message when neither is possible.
+
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local run_as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      run_as_root=(sudo)
+    else
+      echo "longcalc needs these Debian packages: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
+      exit 1
+    fi
+  fi
+  echo "Installing ${missing[*]}"
+  "${run_as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+# What building the calculator needs.
+BUILD_PACKAGES=(g++ cmake ninja-build)
+# What building and running every test needs, on top of BUILD_PACKAGES.
+TEST_PACKAGES=(libgtest-dev libgmp-dev)
