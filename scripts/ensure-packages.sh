@@ -30,4 +30,4 @@ ensure_packages() {
 # What building the calculator needs.
 BUILD_PACKAGES=(g++ cmake ninja-build)
 # What building and running every test needs, on top of BUILD_PACKAGES.
-TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream dpkg-dev file)
+TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream dpkg-dev file clang)

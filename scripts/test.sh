@@ -8,3 +8,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --preset ci -j "$(nproc)"
+
+# The same with Clang, so that the code stays clean under both compilers.
+cmake --preset clang >/dev/null
+cmake --build --preset clang
+ctest --preset clang -j "$(nproc)"
