@@ -31,3 +31,5 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake ninja-build)
 # What building and running every test needs, on top of BUILD_PACKAGES.
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream dpkg-dev file clang)
+# What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)

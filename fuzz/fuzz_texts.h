@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "text.h"
+
+namespace longcalc::fuzz {
+
+// Turns a fuzzer's bytes into texts. Most bytes stand for the character with the same code, so
+// digits, signs, spaces and letters cost one byte each and mutate easily. Two escapes reach every
+// other text:
+//   0xFF b1 b2 b3 b4  the code unit b1b2b3b4, any 32-bit value: NUL, emoji, lone surrogates,
+//                     right-to-left marks, even values beyond Unicode;
+//   0xFE n1 n2        the next character (itself possibly escaped) n1n2 times (0..65535), so a
+//                     few bytes make a text of megabytes.
+// The byte 0x0A ends a text, so one input holds several texts (a newline inside a text is
+// 0xFF 00 00 00 0A). Missing bytes at the end read as nothing: every input is valid.
+class FuzzTexts {
+ public:
+  FuzzTexts(const std::uint8_t* data, std::size_t size) : next_(data), end_(data + size) {}
+
+  bool AtEnd() const { return next_ == end_; }
+
+  // The next text, up to the next 0x0A or the end of the input.
+  Text Next() {
+    Text text;
+    while (next_ != end_ && *next_ != 0x0A) {
+      if (*next_ == 0xFE) {
+        ++next_;
+        const std::size_t count = Byte() << 8 | Byte();
+        if (next_ != end_ && *next_ != 0x0A) text.append(count, Character());
+      } else {
+        text.push_back(Character());
+      }
+    }
+    if (next_ != end_) ++next_;  // the 0x0A
+    return text;
+  }
+
+ private:
+  std::size_t Byte() { return next_ == end_ ? 0 : *next_++; }
+
+  // Requires a byte to be left.
+  char32_t Character() {
+    if (*next_ != 0xFF) return *next_++;
+    ++next_;
+    std::uint32_t unit = 0;
+    for (int k = 0; k < 4; ++k) unit = unit << 8 | std::uint32_t(Byte());
+    return unit;
+  }
+
+  const std::uint8_t* next_;
+  const std::uint8_t* end_;
+};
+
+}  // namespace longcalc::fuzz
