@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci
@@ -13,3 +13,11 @@ ctest --preset ci -j "$(nproc)"
 cmake --preset clang >/dev/null
 cmake --build --preset clang
 ctest --preset clang -j "$(nproc)"
+
+# Every test again under the address and undefined-behaviour sanitizers.
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan -j "$(nproc)"
+
+# A bounded run of every fuzz target; scripts/fuzz.sh runs them longer on demand.
+bash scripts/fuzz.sh 15
