@@ -1,6 +1,8 @@
 #include <cstddef>
+#include <cstdint>
 
 #include "commands.h"
+#include "decimal_text.h"
 #include "messages.h"
 #include "text_conversions.h"
 
@@ -30,15 +32,28 @@ Parts Split(TextView operand) {
           sign * Magnitude(TextToInt128(operand.substr(cut)))};
 }
 
+// Room for the split path's result: a sign, the high sum's digits (at most 39) and 18 low digits.
+constexpr std::size_t kSumRoom = 1 + kDecimalRoom + kLowChars;
+
 // The split path's result: the high part's digits, then the low part in exactly 18 digits, so
-// the digits are at least 19; a "-" in front when the sum is negative.
-Text SplitPathSum(TextView s1, TextView s2) {
+// the digits are at least 19; a "-" in front when the sum is negative. Writes it into Edit3.
+void WriteSplitPathSum(FormTexts& texts, TextView s1, TextView s2) {
   const Parts a = Split(s1);
   const Parts b = Split(s2);
   Int128 high = a.high + b.high;
   Int128 low = a.low + b.low;
-  high += low / kChunkBase;
-  low %= kChunkBase;
+  // The carry, as truncating division gives it: low parts of decimal digits are below 10^18, so
+  // |low| < 2 × 10^18 and the carry is -1, 0 or 1; only hexadecimal parts need the division.
+  if (low >= 2 * kChunkBase || low <= -2 * kChunkBase) {
+    high += low / kChunkBase;
+    low %= kChunkBase;
+  } else if (low >= kChunkBase) {
+    high += 1;
+    low -= kChunkBase;
+  } else if (low <= -kChunkBase) {
+    high -= 1;
+    low += kChunkBase;
+  }
   // Give both parts the sign of the whole sum, so that each is a run of its digits.
   if (high > 0 && low < 0) {
     high -= 1;
@@ -47,12 +62,14 @@ Text SplitPathSum(TextView s1, TextView s2) {
     high += 1;
     low -= kChunkBase;
   }
-  const Text low_digits = Int128ToText(Magnitude(low));
-  Text result = Int128ToText(Magnitude(high));
-  if (high < 0 || low < 0) result.insert(result.begin(), U'-');
-  result.append(kLowChars - low_digits.size(), U'0');
-  result.append(low_digits);
-  return result;
+  char32_t chars[kSumRoom];
+  char32_t* const end = chars + kSumRoom;
+  // |low| < 10^18 now, so it takes 64 bits.
+  char32_t* front = WriteDecimal(static_cast<std::uint64_t>(Magnitude(low)), end);
+  while (end - front < std::ptrdiff_t(kLowChars)) *--front = U'0';
+  front = WriteDecimal(static_cast<UInt128>(Magnitude(high)), front);
+  if (high < 0 || low < 0) *--front = U'-';
+  texts.Write(Field::Edit3, TextView(front, std::size_t(end - front)));
 }
 
 }  // namespace
@@ -70,10 +87,10 @@ void Add(FormTexts& texts) {
     return;
   }
   if (s1.size() <= kLowChars && s2.size() <= kLowChars) {
-    texts.Write(Field::Edit3, Int128ToText(TextToInt128(s1) + TextToInt128(s2)));
+    texts.Write(Field::Edit3, DecimalText(TextToInt128(s1) + TextToInt128(s2)).View());
     return;
   }
-  texts.Write(Field::Edit3, SplitPathSum(s1, s2));
+  WriteSplitPathSum(texts, s1, s2);
 }
 
 }  // namespace longcalc

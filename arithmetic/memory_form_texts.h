@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -22,8 +23,12 @@ class MemoryFormTexts final : public FormTexts {
 
   void Write(Field field, TextView text) override {
     Text& current = texts_[Index(field)];
-    if (current == text) return;
-    current.assign(text);
+    // std::equal compares whole blocks of code points at once; the string's own comparison goes
+    // one code point at a time.
+    if (current.size() == text.size() && std::equal(text.begin(), text.end(), current.begin())) {
+      return;
+    }
+    current.assign(text.data(), text.size());
     ++changes_[Index(field)];
     if (on_change_ && (field == Field::Edit1 || field == Field::Edit2)) on_change_(field);
   }

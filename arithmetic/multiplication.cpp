@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
 #include "commands.h"
+#include "decimal_text.h"
 #include "messages.h"
 #include "text_conversions.h"
 
@@ -15,6 +17,15 @@ constexpr std::size_t kMaxDirectChars = 19;  // a 64-bit product of decimal oper
 // Room for the digit path's result: at most 33 emitted digits, an upper part below 10 times the
 // multiplier (under 2^68, so at most 21 digits) and a sign.
 constexpr std::size_t kResultRoom = 64;
+
+// The upper part of the product, after the digits the walk emitted: nothing when it is zero.
+char32_t* WriteUpperPart(std::uint64_t upper, char32_t* front) {
+  return upper == 0 ? front : WriteDecimal(upper, front);
+}
+
+char32_t* WriteUpperPart(UInt128 upper, char32_t* front) {
+  return upper == 0 ? front : WriteDecimal(upper, front);
+}
 
 // Writes the digits of multiplier × walked in front of `front`, walking `walked` from its last
 // character to its first, one result digit per step, and returns the new front. Every character
@@ -29,17 +40,17 @@ char32_t* WalkDigits(Acc multiplier, TextView walked, char32_t* front) {
   Acc acc = Acc(DigitValue(walked[i])) * multiplier;
   while (i-- > 0) {
     acc += Acc(DigitValue(walked[i])) * multiplier * 10;
-    *--front = char32_t(U'0' + int(acc % 10));
-    acc /= 10;
+    const Acc carry = acc / 10;
+    *--front = char32_t(U'0' + int(acc - carry * 10));
+    acc = carry;
   }
-  for (; acc != 0; acc /= 10) *--front = char32_t(U'0' + int(acc % 10));
-  return front;
+  return WriteUpperPart(acc, front);
 }
 
 // The product on the digit path: `walked` is the longer operand (at least 10 characters), read
 // one character at a time; the multiplier is the shorter one read as a whole. The result has at
-// least walked.size() - 1 digits, filled with leading zeros.
-Text DigitPathProduct(TextView multiplier_text, TextView walked) {
+// least walked.size() - 1 digits, filled with leading zeros. Writes it into Edit3.
+void WriteDigitPathProduct(FormTexts& texts, TextView multiplier_text, TextView walked) {
   const Int128 multiplier = TextToInt128(multiplier_text);
   const UInt128 magnitude = multiplier < 0 ? UInt128{0} - UInt128(multiplier) : UInt128(multiplier);
 
@@ -52,10 +63,9 @@ Text DigitPathProduct(TextView multiplier_text, TextView walked) {
     front = WalkDigits(magnitude, walked, end);
   }
 
-  bool zero = true;
-  for (const char32_t* p = front; p != end; ++p) zero = zero && *p == U'0';
+  const bool zero = std::all_of(front, end, [](char32_t c) { return c == U'0'; });
   if (!zero && (multiplier < 0) != ReadsAsNegative(walked)) *--front = U'-';
-  return Text(front, end);
+  texts.Write(Field::Edit3, TextView(front, std::size_t(end - front)));
 }
 
 }  // namespace
@@ -70,12 +80,12 @@ void Multiply(FormTexts& texts) {
     return;
   }
   if (total <= kMaxDirectChars) {
-    texts.Write(Field::Edit3, Int128ToText(TextToInt128(s1) * TextToInt128(s2)));
+    texts.Write(Field::Edit3, DecimalText(TextToInt128(s1) * TextToInt128(s2)).View());
     return;
   }
   // With equal lengths the multiplier is the first number.
   if (s2.size() < s1.size()) std::swap(s1, s2);
-  texts.Write(Field::Edit3, DigitPathProduct(s1, s2));
+  WriteDigitPathProduct(texts, s1, s2);
 }
 
 }  // namespace longcalc

@@ -1,6 +1,9 @@
 #include "text_conversions.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "decimal_text.h"
 
 namespace longcalc {
 namespace {
@@ -25,6 +28,53 @@ std::size_t SkipSpaces(TextView text) {
 
 bool IsHexMarker(char32_t c) { return c == U'$' || c == U'x' || c == U'X'; }
 
+template <unsigned kBase>
+int BaseDigitValue(char32_t c) {
+  return kBase == 10 ? DecimalDigitValue(c) : HexDigitValue(c);
+}
+
+// How many digits a uint64 takes without overflow: 10^19 - 1 and 16^16 - 1 fit.
+template <unsigned kBase>
+constexpr std::size_t kWordDigits = kBase == 10 ? 19 : 16;
+
+// Reads the digits of base kBase from text[i] on, up to the first character that is not one, and
+// gives their value, or `limit` if the value is larger.
+template <unsigned kBase>
+UInt128 ReadMagnitude(TextView text, std::size_t i, UInt128 limit) {
+  // The first digits gather in 64 bits, where they can neither overflow nor reach the limit.
+  const std::size_t word_end = std::min(text.size(), i + kWordDigits<kBase>);
+  std::uint64_t word = 0;
+  if constexpr (kBase == 10) {
+    // Four digits at a time: their values are independent of each other, so each group puts
+    // only one multiplication on the chain that builds the word.
+    for (; i + 4 <= word_end; i += 4) {
+      const unsigned d0 = unsigned(text[i] - U'0');
+      const unsigned d1 = unsigned(text[i + 1] - U'0');
+      const unsigned d2 = unsigned(text[i + 2] - U'0');
+      const unsigned d3 = unsigned(text[i + 3] - U'0');
+      if ((d0 > 9) | (d1 > 9) | (d2 > 9) | (d3 > 9)) break;  // the one-at-a-time loop stops there
+      word = word * 10'000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+    }
+  }
+  for (; i < word_end; ++i) {
+    const int d = BaseDigitValue<kBase>(text[i]);
+    if (d < 0) return word;
+    word = word * kBase + unsigned(d);
+  }
+  // Invariant: magnitude <= limit, the largest magnitude the result's sign can hold.
+  UInt128 magnitude = word;
+  for (; i < text.size(); ++i) {
+    const int d = BaseDigitValue<kBase>(text[i]);
+    if (d < 0) break;
+    if (magnitude > (limit - unsigned(d)) / kBase) {
+      magnitude = limit;
+    } else {
+      magnitude = magnitude * kBase + unsigned(d);
+    }
+  }
+  return magnitude;
+}
+
 }  // namespace
 
 bool ReadsAsNegative(TextView text) {
@@ -39,53 +89,21 @@ Int128 TextToInt128(TextView text) {
     negative = text[i] == U'-';
     ++i;
   }
-  unsigned base = 10;
-  int (*digit_value)(char32_t) = DecimalDigitValue;
+  const UInt128 limit = negative ? kNegativeLimit : kPositiveLimit;
+  UInt128 magnitude;
   if (i < text.size() && IsHexMarker(text[i])) {
-    base = 16;
-    ++i;
+    magnitude = ReadMagnitude<16>(text, i + 1, limit);
   } else if (i + 1 < text.size() && text[i] == U'0' &&
              (text[i + 1] == U'x' || text[i + 1] == U'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (base == 16) digit_value = HexDigitValue;
-
-  // Invariant: magnitude <= limit, the largest magnitude the result's sign can hold.
-  const UInt128 limit = negative ? kNegativeLimit : kPositiveLimit;
-  UInt128 magnitude = 0;
-  for (; i < text.size(); ++i) {
-    const int d = digit_value(text[i]);
-    if (d < 0) break;
-    if (magnitude > (limit - unsigned(d)) / base) {
-      magnitude = limit;
-    } else {
-      magnitude = magnitude * base + unsigned(d);
-    }
+    magnitude = ReadMagnitude<16>(text, i + 2, limit);
+  } else {
+    magnitude = ReadMagnitude<10>(text, i, limit);
   }
   if (!negative) return static_cast<Int128>(magnitude);
   return magnitude == kNegativeLimit ? kInt128Min : -static_cast<Int128>(magnitude);
 }
 
-Text Int128ToText(Int128 value) {
-  UInt128 magnitude = value < 0 ? UInt128{0} - static_cast<UInt128>(value) : UInt128(value);
-  char32_t digits[40];  // 2^127 has 39 decimal digits, plus the sign
-  char32_t* front = digits + sizeof digits / sizeof *digits;
-  constexpr std::uint64_t kTen19 = 10'000'000'000'000'000'000u;
-  // 128-bit division is slow, so it only splits off 19-digit chunks; the rest is 64-bit.
-  while (magnitude > UINT64_MAX) {
-    std::uint64_t chunk = static_cast<std::uint64_t>(magnitude % kTen19);
-    magnitude /= kTen19;
-    for (int k = 0; k < 19; ++k, chunk /= 10) *--front = char32_t(U'0' + chunk % 10);
-  }
-  std::uint64_t rest = static_cast<std::uint64_t>(magnitude);
-  do {
-    *--front = char32_t(U'0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (value < 0) *--front = U'-';
-  return Text(front, digits + sizeof digits / sizeof *digits);
-}
+Text Int128ToText(Int128 value) { return Text(DecimalText(value).View()); }
 
 Text CharText(TextView text, std::size_t position) { return Text(1, text[position - 1]); }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "int128.h"
+#include "text.h"
+
+namespace longcalc {
+
+// Room for the decimal digits of any UInt128 (2^128 - 1 has 39) and a sign.
+inline constexpr std::size_t kDecimalRoom = 40;
+
+// Writes the decimal digits of `magnitude`, without leading zeros (zero gives one "0"), so that
+// the last digit lands just before `end`, and returns where the first one landed. Needs room for
+// exactly the value's digits before `end`.
+char32_t* WriteDecimal(std::uint64_t magnitude, char32_t* end);
+
+// As above, for any 128-bit magnitude.
+char32_t* WriteDecimal(UInt128 magnitude, char32_t* end);
+
+// The decimal text of a value exactly as Int128ToText gives it, held in place so that writing
+// it into a field needs no allocation.
+class DecimalText {
+ public:
+  explicit DecimalText(Int128 value);
+  DecimalText(const DecimalText&) = delete;
+  DecimalText& operator=(const DecimalText&) = delete;
+
+  TextView View() const { return TextView(chars_ + front_, kDecimalRoom - front_); }
+
+ private:
+  char32_t chars_[kDecimalRoom];
+  std::size_t front_;
+};
+
+}  // namespace longcalc
