@@ -30,6 +30,7 @@ ensure_packages() {
 # What building the calculator needs.
 BUILD_PACKAGES=(g++ cmake ninja-build)
 # What building and running every test needs, on top of BUILD_PACKAGES.
-TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream dpkg-dev file clang)
+TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream dpkg-dev file clang
+  qt6-base-private-dev)
 # What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,0 +1,315 @@
+// What a screen reader and a keyboard-only user get from the calculator window, seen through Qt's
+// accessibility interface on the offscreen platform: the names of the fields and buttons, the
+// announcements of focus and of the message line, and every command run from the keyboard.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "fonts.h"
+#include "form1.h"
+#include "start_up.h"
+
+namespace {
+
+// One accessibility update as an assistive technology receives it, with the name the object had
+// at that moment.
+struct Announcement {
+  QAccessible::Event type;
+  QString object;
+  QString name;
+};
+
+std::vector<Announcement>& Announcements() {
+  static std::vector<Announcement> announcements;
+  return announcements;
+}
+
+void Record(QAccessibleEvent* event) {
+  QAccessibleInterface* iface = event->accessibleInterface();
+  Announcements().push_back({event->type(), event->object() ? event->object()->objectName() : "",
+                             iface ? iface->text(QAccessible::Name) : ""});
+}
+
+std::vector<Announcement> AnnouncementsOf(QAccessible::Event type, const QString& object) {
+  std::vector<Announcement> found;
+  for (const Announcement& announcement : Announcements()) {
+    if (announcement.type == type && announcement.object == object) found.push_back(announcement);
+  }
+  return found;
+}
+
+QString Digits(int count) {
+  QString digits;
+  for (int i = 0; i < count; ++i) digits += QChar(u'1' + i % 9);
+  return digits;
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // Qt reports accessibility updates only while an assistive technology listens; on the
+    // offscreen platform none does, so the test stands in for one.
+    QPlatformAccessibility* accessibility =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(accessibility != nullptr);
+    accessibility->setActive(true);
+    QVERIFY(QAccessible::isActive());
+    QAccessible::installUpdateHandler(&Record);
+    longcalc::RegisterFontSubstitutes();
+  }
+
+  void init() {
+    form_ = std::make_unique<longcalc::TForm1>();
+    longcalc::ShowAtStoredPlace(*form_);
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), Control("Edit1"));
+    Announcements().clear();
+  }
+
+  void cleanup() {
+    form_.reset();
+    Announcements().clear();
+  }
+
+  void editFieldsAreNamedByTheLabelAbove_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("first number") << "Edit1"
+                                  << "Label1"
+                                  << "число 1";
+    QTest::newRow("second number") << "Edit2"
+                                   << "Label2"
+                                   << "число 2";
+    QTest::newRow("result") << "Edit3"
+                            << "Label3"
+                            << "результат";
+    QTest::newRow("previous result") << "Edit5"
+                                     << "Label7"
+                                     << "предыдущий результат";
+    QTest::newRow("notes") << "Edit4"
+                           << "Label6"
+                           << "для заметок";
+  }
+
+  void editFieldsAreNamedByTheLabelAbove() {
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QFETCH(QString, announced);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(field));
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->text(QAccessible::Name), announced);
+    // The label relation lets a screen reader go from the field to its label and back.
+    bool labelled_by_label = false;
+    for (const auto& [other, relation] : iface->relations(QAccessible::Label)) {
+      labelled_by_label = labelled_by_label || other->object() == Control(label);
+    }
+    QVERIFY2(labelled_by_label, qPrintable(field + " is not labelled by " + label));
+  }
+
+  void buttonsAnnounceTheirCaptionsAndPressThroughIt_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("announced");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("after_press");
+    // With 12 and 34 as operands; "очистить" empties both, the first is checked.
+    QTest::newRow("multiplication") << "Button1"
+                                    << "умножение"
+                                    << "Edit3"
+                                    << "408";
+    QTest::newRow("addition") << "Button2"
+                              << "сложение"
+                              << "Edit3"
+                              << "46";
+    QTest::newRow("clear") << "Button3"
+                           << "очистить"
+                           << "Edit1"
+                           << "";
+  }
+
+  void buttonsAnnounceTheirCaptionsAndPressThroughIt() {
+    QFETCH(QString, button);
+    QFETCH(QString, announced);
+    QFETCH(QString, field);
+    QFETCH(QString, after_press);
+    Edit("Edit1")->setText("12");
+    Edit("Edit2")->setText("34");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(button));
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), QAccessible::PushButton);
+    QCOMPARE(iface->text(QAccessible::Name), announced);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions != nullptr);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QSignalSpy clicked(qobject_cast<QPushButton*>(Control(button)), &QPushButton::clicked);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicked.count(), 1);
+    QCOMPARE(Edit(field)->text(), after_press);
+  }
+
+  void messageLineIsAnnouncedWhenItChanges_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("product too long") << Digits(20) << Digits(16) << "Button1"
+                                      << "большие числа";
+    QTest::newRow("first addend too long") << Digits(38) << Digits(1) << "Button2"
+                                           << "1-ое большое число";
+    QTest::newRow("second addend too long") << Digits(1) << Digits(38) << "Button2"
+                                            << "2-ое большое число";
+  }
+
+  void messageLineIsAnnouncedWhenItChanges() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    Edit("Edit1")->setText(first);
+    Edit("Edit2")->setText(second);
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Control("Label4"));
+    QVERIFY(line != nullptr);
+    QCOMPARE(line->role(), QAccessible::StaticText);
+    Announcements().clear();
+
+    QTest::mouseClick(Control(button), Qt::LeftButton);
+    std::vector<Announcement> shown = AnnouncementsOf(QAccessible::NameChanged, "Label4");
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].name, message);
+    QCOMPARE(line->text(QAccessible::Name), message);
+
+    // Editing an operand clears the message; that change is announced too.
+    Announcements().clear();
+    QTest::keyClick(Control("Edit1"), Qt::Key_Backspace);
+    std::vector<Announcement> cleared = AnnouncementsOf(QAccessible::NameChanged, "Label4");
+    QCOMPARE(cleared.size(), std::size_t{1});
+    QCOMPARE(cleared[0].name, QString());
+  }
+
+  void focusMovesAlongTheTabOrderAndIsAnnounced_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("Tab once: second number") << int(Qt::Key_Tab) << 1 << "Edit2"
+                                             << "число 2";
+    QTest::newRow("Tab 2: result") << int(Qt::Key_Tab) << 2 << "Edit3"
+                                   << "результат";
+    QTest::newRow("Tab 3: multiplication") << int(Qt::Key_Tab) << 3 << "Button1"
+                                           << "умножение";
+    QTest::newRow("Tab 4: addition") << int(Qt::Key_Tab) << 4 << "Button2"
+                                     << "сложение";
+    QTest::newRow("Tab 5: notes") << int(Qt::Key_Tab) << 5 << "Edit4"
+                                  << "для заметок";
+    QTest::newRow("Tab 6: previous result") << int(Qt::Key_Tab) << 6 << "Edit5"
+                                            << "предыдущий результат";
+    QTest::newRow("Tab 7: clear") << int(Qt::Key_Tab) << 7 << "Button3"
+                                  << "очистить";
+    QTest::newRow("Tab 8: memo") << int(Qt::Key_Tab) << 8 << "Memo1"
+                                 << "";
+    // The memo does not keep Tab for itself: the walk goes round to the start.
+    QTest::newRow("Tab 9: back to the first number") << int(Qt::Key_Tab) << 9 << "Edit1"
+                                                     << "число 1";
+    QTest::newRow("Shift+Tab once: memo") << int(Qt::Key_Backtab) << 1 << "Memo1"
+                                          << "";
+    QTest::newRow("Shift+Tab 2: clear") << int(Qt::Key_Backtab) << 2 << "Button3"
+                                        << "очистить";
+  }
+
+  void focusMovesAlongTheTabOrderAndIsAnnounced() {
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    QFETCH(QString, focused);
+    QFETCH(QString, announced);
+    QString focus_after;
+    for (int i = 0; i < presses; ++i) focus_after = Press(Qt::Key(key));
+    QCOMPARE(focus_after, focused);
+    std::vector<Announcement> focus = AnnouncementsOf(QAccessible::Focus, focused);
+    QVERIFY2(!focus.empty(), qPrintable("no focus announcement for " + focused));
+    QCOMPARE(focus.back().name, announced);
+  }
+
+  // The Overview's road and the other two commands, from the keyboard alone.
+  void keyboardAloneRunsEveryCommand() {
+    Type("12 345");
+    QCOMPARE(Edit("Edit1")->text(), "12345");
+    QCOMPARE(Press(Qt::Key_Tab), "Edit2");
+    Type("6789");
+    QCOMPARE(Press(Qt::Key_Tab), "Edit3");
+    QCOMPARE(Press(Qt::Key_Tab), "Button1");
+    QCOMPARE(Press(Qt::Key_Space), "Button1");
+    QCOMPARE(Edit("Edit3")->text(), "83810205");
+    QCOMPARE(Edit("Edit5")->text(), "0");
+
+    QCOMPARE(Press(Qt::Key_Tab), "Button2");
+    QCOMPARE(Press(Qt::Key_Space), "Button2");
+    QCOMPARE(Edit("Edit3")->text(), "19134");
+    QCOMPARE(Edit("Edit5")->text(), "83810205");
+
+    QCOMPARE(Press(Qt::Key_Tab), "Edit4");
+    Type("see 12345");
+    QCOMPARE(Press(Qt::Key_Tab), "Edit5");
+    QCOMPARE(Press(Qt::Key_Tab), "Button3");
+    QCOMPARE(Press(Qt::Key_Space), "Button3");
+    QCOMPARE(Edit("Edit1")->text(), "");
+    QCOMPARE(Edit("Edit2")->text(), "");
+    QCOMPARE(Edit("Edit4")->text(), "see 12345");
+
+    // A refused input, then a correction, without leaving the keyboard.
+    QCOMPARE(Press(Qt::Key_Backtab), "Edit5");
+    QCOMPARE(Press(Qt::Key_Backtab), "Edit4");
+    QCOMPARE(Press(Qt::Key_Backtab), "Button2");
+    QCOMPARE(Press(Qt::Key_Backtab), "Button1");
+    QCOMPARE(Press(Qt::Key_Backtab), "Edit3");
+    QCOMPARE(Press(Qt::Key_Backtab), "Edit2");
+    Type(Digits(38));
+    QCOMPARE(Press(Qt::Key_Tab), "Edit3");
+    QCOMPARE(Press(Qt::Key_Tab), "Button1");
+    QCOMPARE(Press(Qt::Key_Tab), "Button2");
+    QCOMPARE(Press(Qt::Key_Space), "Button2");
+    QCOMPARE(qobject_cast<QLabel*>(Control("Label4"))->text(), "2-ое большое число");
+  }
+
+ private:
+  QWidget* Control(const QString& name) const {
+    auto* control = form_->findChild<QWidget*>(name);
+    if (control == nullptr) qFatal("no control named %s", qPrintable(name));
+    return control;
+  }
+
+  QLineEdit* Edit(const QString& name) const { return qobject_cast<QLineEdit*>(Control(name)); }
+
+  // Types into the focused control.
+  static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+  // Presses a key in the focused control, as a keyboard sends it, and gives the name of the control
+  // that has the focus afterwards.
+  static QString Press(Qt::Key key) {
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString("(nothing)");
+  }
+
+  std::unique_ptr<longcalc::TForm1> form_;
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
