@@ -27,10 +27,14 @@ ensure_packages() {
     "${missing[@]}"
 }
 
-# What building the calculator needs.
-BUILD_PACKAGES=(g++ cmake ninja-build)
+# What building and running the calculator needs: Qt 6 Widgets with its platform plugins and
+# the font that stands in for the layout's "MS Sans Serif" (window/fonts.cpp).
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libqt6gui6 fontconfig fonts-dejavu-extra)
 # What building and running every test needs, on top of BUILD_PACKAGES.
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream dpkg-dev file clang
   qt6-base-private-dev)
 # What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# What scripts/screenshot.sh needs on top of BUILD_PACKAGES: a virtual X display, a window
+# manager to frame the window, and the tools that find the window and save it as PNG.
+SCREENSHOT_PACKAGES=(xvfb openbox x11-utils xdotool imagemagick)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the calculator, starts it on a virtual X display (Xvfb) at the layout's design
+# resolution of 120 pixels per inch, waits for its window and saves a PNG of it.
+# Usage: scripts/screenshot.sh [OUTPUT.png]   (default docs/longcalc.png)
+# LONGCALC_BUILD_DIR chooses another build directory than the run command's build/default.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/ensure-packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
+output=${1:-docs/longcalc.png}
+mkdir -p "$(dirname "$output")"
+
+build_dir=${LONGCALC_BUILD_DIR:-build/default}
+cmake --preset default -B "$build_dir" >/dev/null
+cmake --build "$build_dir" --target longcalc >/dev/null
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -dpi 120 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+app_pid=
+wm_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A window manager draws the frame and title bar, as on a desktop.
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 "$build_dir/window/longcalc" &
+app_pid=$!
+
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "The calculator's window did not appear" >&2; exit 1; }
+sleep 2  # let the window manager frame it and the window paint itself
+# The window with its frame: the frame window is the client's top-level ancestor.
+frame=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')
+[ "$frame" != "$(xwininfo -root | awk '/Window id/ {print $4}')" ] || frame=$window
+read -r x y width height < <(xwininfo -id "$frame" |
+  awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+       END {print x, y, w, h}')
+import -window root -crop "${width}x${height}+${x}+${y}" +repage "$output"
+echo "Saved $output"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+#include <QPalette>
+
+namespace longcalc {
+
+// A label that keeps its size equal to its caption drawn on one line in its font (an empty caption
+// measures as one space), its left and top edges staying put. It refits whenever its caption or
+// font changes, so a message line widens to show a message and narrows again when it is cleared.
+class FittedLabel : public QLabel {
+  Q_OBJECT
+  // Set through these, a text or colour role stored in the layout reaches the label as below.
+  Q_PROPERTY(QString text READ text WRITE setText)
+  Q_PROPERTY(QPalette::ColorRole backgroundRole READ backgroundRole WRITE setBackgroundRole)
+  Q_PROPERTY(QPalette::ColorRole foregroundRole READ foregroundRole WRITE setForegroundRole)
+
+ public:
+  explicit FittedLabel(QWidget* parent = nullptr);
+
+  // Hides QLabel::setText: a caption set through a FittedLabel always refits the label.
+  void setText(const QString& caption);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FitToCaption();
+};
+
+}  // namespace longcalc

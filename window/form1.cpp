@@ -1,0 +1,44 @@
+#include "form1.h"
+
+#include "commands.h"
+#include "guarded.h"
+#include "operand_fields.h"
+#include "start_up.h"
+
+namespace longcalc {
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  // setupUi sets the initial texts before it connects the change signals, so no handler runs
+  // while the window is built.
+  setupUi(this);
+  texts_ = std::make_unique<ControlTexts>(Edit1, Edit2, Edit3, Edit5, Label4);
+  ScaleToScreen(*this, *client);
+  // The window opens with the focus in the first field of the tab order, its text selected so
+  // that typing replaces it.
+  Edit1->setFocus();
+  Edit1->selectAll();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Button1Click() {
+  RunGuarded(this, [this] { Multiply(*texts_); });
+}
+
+void TForm1::Edit1Change() {
+  RunGuarded(this, [this] { OnOperandChanged(*texts_, Field::Edit1); });
+}
+
+void TForm1::Edit2Change() {
+  RunGuarded(this, [this] { OnOperandChanged(*texts_, Field::Edit2); });
+}
+
+void TForm1::Button2Click() {
+  RunGuarded(this, [this] { Add(*texts_); });
+}
+
+void TForm1::Button3Click() {
+  RunGuarded(this, [this] { ClearOperands(*texts_); });
+}
+
+}  // namespace longcalc
