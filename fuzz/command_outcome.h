@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "expected_outcome.h"
 #include "form_texts.h"
 #include "fuzz_texts.h"
 #include "memory_form_texts.h"
@@ -35,9 +36,11 @@ struct CommandInput {
 };
 
 // Runs `command` in a window showing `input` and checks what every click must leave: the operands
-// untouched, the former result in Edit5, and either exactly `refusal` in Label4 with Edit3 kept,
-// or (when `refusal` is empty) a well-formed result in Edit3 with Label4 kept. Returns the result.
-inline Text RunCommand(void (*command)(FormTexts&), const CommandInput& input, TextView refusal) {
+// untouched, the former result in Edit5, and either exactly the expected refusal in Label4 with
+// Edit3 kept, or a well-formed result in Edit3, of the expected value and digits where those are
+// known, with Label4 kept.
+inline void CheckCommand(void (*command)(FormTexts&), const CommandInput& input,
+                         const ExpectedOutcome& expected) {
   MemoryFormTexts texts;
   texts.Write(Field::Edit1, input.first);
   texts.Write(Field::Edit2, input.second);
@@ -53,27 +56,24 @@ inline Text RunCommand(void (*command)(FormTexts&), const CommandInput& input, T
              "Edit5 holds " + Describe(texts.Read(Field::Edit5)) + "; " + input.Describe());
   const Text result(texts.Read(Field::Edit3));
   const Text message(texts.Read(Field::Label4));
-  if (!refusal.empty()) {
-    FUZZ_CHECK(message == refusal, "refusal wrote " + Describe(message) + "; " + input.Describe());
+  if (!expected.refusal.empty()) {
+    FUZZ_CHECK(message == expected.refusal,
+               "refusal wrote " + Describe(message) + "; " + input.Describe());
     FUZZ_CHECK(result == input.former_result,
                "refusal changed Edit3 to " + Describe(result) + "; " + input.Describe());
-  } else {
-    FUZZ_CHECK(message == input.former_message,
-               "a calculation wrote Label4 " + Describe(message) + "; " + input.Describe());
-    FUZZ_CHECK(IsWellFormedResult(result),
-               "malformed result " + Describe(result) + "; " + input.Describe());
+    return;
   }
-  return result;
-}
-
-// Checks a computed result's value and its number of digits (leading zeros included).
-inline void CheckExact(TextView result, const mpz_class& expected, std::size_t digits,
-                       const CommandInput& input) {
-  FUZZ_CHECK(ResultValue(result) == expected, "result " + Describe(result) + ", exact " +
-                                                  expected.get_str() + "; " + input.Describe());
-  FUZZ_CHECK(DigitCount(result) == digits, "result " + Describe(result) + " should have " +
-                                               std::to_string(digits) + " digits; " +
-                                               input.Describe());
+  FUZZ_CHECK(message == input.former_message,
+             "a calculation wrote Label4 " + Describe(message) + "; " + input.Describe());
+  FUZZ_CHECK(IsWellFormedResult(result),
+             "malformed result " + Describe(result) + "; " + input.Describe());
+  if (!expected.exact_known) return;
+  FUZZ_CHECK(ResultValue(result) == expected.value, "result " + Describe(result) + ", exact " +
+                                                        expected.value.get_str() + "; " +
+                                                        input.Describe());
+  FUZZ_CHECK(DigitCount(result) == expected.digits, "result " + Describe(result) + " should have " +
+                                                        std::to_string(expected.digits) +
+                                                        " digits; " + input.Describe());
 }
 
 }  // namespace longcalc::fuzz
