@@ -6,7 +6,7 @@
 
 namespace longcalc {
 
-FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent) {}
+FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent) { FitToCaption(); }
 
 void FittedLabel::setText(const QString& caption) {
   QLabel::setText(caption);

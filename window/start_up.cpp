@@ -25,9 +25,12 @@ QFont AtDevicePixels(QFont font, double device_pixels, const QScreen& screen) {
   return font;
 }
 
-// The height of a text line in the font, in device pixels.
-int DeviceTextHeight(const QFont& font, const QScreen& screen) {
-  return qRound(QFontMetricsF(font).height() * screen.devicePixelRatio());
+// The height of a text line in the font drawn `device_pixels` high, in device pixels. It is
+// measured at a ratio of one, so that the heights at the design and the screen's resolution
+// compare whole pixel sizes and not the fractional logical sizes of a scaled screen.
+int DeviceTextHeight(QFont font, int device_pixels) {
+  font.setPixelSize(device_pixels);
+  return QFontMetrics(font).height();
 }
 
 int Logical(double device_pixels, const QScreen& screen) {
@@ -77,10 +80,10 @@ void ScaleToScreen(QWidget& form, QWidget& client) {
   const int design_pixels = DesignPixels(stored);
   // The layout was made where the window font was design_pixels high; the heights of a text line
   // there and here give the scale.
-  const int design_height = DeviceTextHeight(AtDevicePixels(stored, design_pixels, screen), screen);
-  const QFont window_font =
-      AtDevicePixels(stored, qRound(design_pixels * dpi / kDesignDpi), screen);
-  const int height = DeviceTextHeight(window_font, screen);
+  const int design_height = DeviceTextHeight(stored, design_pixels);
+  const int window_pixels = qRound(design_pixels * dpi / kDesignDpi);
+  const QFont window_font = AtDevicePixels(stored, window_pixels, screen);
+  const int height = DeviceTextHeight(stored, window_pixels);
   const double ratio = double(height) / design_height;
 
   const QList<QWidget*> controls = client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

@@ -1,0 +1,224 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "fonts.h"
+#include "form1.h"
+#include "start_up.h"
+
+namespace longcalc {
+namespace {
+
+// A widget's rectangle in device pixels.
+QRect DeviceRect(const QWidget* widget, const QRect& logical) {
+  const double ratio = widget->devicePixelRatioF();
+  return QRect(qRound(logical.x() * ratio), qRound(logical.y() * ratio),
+               qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+}
+
+QColor Fill(const QWidget* widget) { return widget->palette().color(widget->backgroundRole()); }
+
+// The screens the layout is checked on; the effective resolution is Qt's logical DPI times the
+// device pixel ratio. `scale` is the height of a text line in the window font at this resolution
+// over its height at the design resolution, for the font that stands in for MS Sans Serif:
+// 15 pixels at 13 pixels (120 dpi), 11 at 10 pixels (96 dpi), 19 at 16 pixels (144 dpi).
+struct Screen {
+  int dpi;
+  int line_height;
+  double scale;
+};
+constexpr Screen kScreens[] = {{96, 11, 11.0 / 15}, {120, 15, 1.0}, {144, 19, 19.0 / 15}};
+
+int Scaled(int design, double scale) { return int(std::lround(design * scale)); }
+
+}  // namespace
+
+class LayoutTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form_;
+  Screen screen_{};
+
+ private slots:
+  void initTestCase() {
+    RegisterFontSubstitutes();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpi = qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
+    bool known = false;
+    for (const Screen& s : kScreens) {
+      if (s.dpi == dpi) {
+        screen_ = s;
+        known = true;
+      }
+    }
+    QVERIFY2(known, "run with QT_FONT_DPI set to 96, 120 or 144");
+    form_ = std::make_unique<TForm1>();
+    ShowAtStoredPlace(*form_);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  void cleanupTestCase() { form_.reset(); }
+
+  void windowKeepsItsPlaceAndSize() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
+    const QRect outer = DeviceRect(form_.get(), form_->frameGeometry());
+    QVERIFY2(std::abs(outer.x() - 192) <= 1 && std::abs(outer.y() - 161) <= 1,
+             qPrintable(QStringLiteral("place %1, %2").arg(outer.x()).arg(outer.y())));
+    QVERIFY2(std::abs(outer.width() - 696) <= 1 && std::abs(outer.height() - 480) <= 1,
+             qPrintable(QStringLiteral("size %1 x %2").arg(outer.width()).arg(outer.height())));
+    QVERIFY(form_->frameGeometry() != form_->geometry());
+  }
+
+  void windowFont() {
+    QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("DejaVu Sans Condensed"));
+    QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
+    const double device_pixels =
+        form_->font().pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
+    QCOMPARE(qRound(device_pixels), qRound(13.0 * screen_.dpi / 120));
+  }
+
+  void controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("design");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QColor>("colour");
+    const QPalette system = QApplication::palette();
+    const QColor face = system.color(QPalette::Button);
+    const QColor window = system.color(QPalette::Base);
+    const QColor info = system.color(QPalette::ToolTipBase);
+    auto row = [](const char* name, QRect design, const QString& caption, const QColor& colour) {
+      QTest::newRow(name) << QString::fromLatin1(name) << design << caption << colour;
+    };
+    row("Edit1", {56, 96, 233, 24}, "0", window);
+    row("Edit2", {56, 160, 233, 24}, "0", window);
+    row("Edit3", {384, 96, 233, 24}, "0", window);
+    row("Button1", {56, 216, 105, 25}, "умножение", face);
+    row("Button2", {56, 264, 105, 25}, "сложение", face);
+    row("Edit4", {392, 392, 241, 24}, "", window);
+    row("Edit5", {392, 320, 233, 24}, "0", window);
+    row("Button3", {56, 304, 105, 25}, "очистить", face);
+    row("Memo1", {56, 392, 121, 25}, "www.example.org", QColor(0, 255, 255));
+    row("Label1", {56, 72, 49, 16}, "число 1", face);
+    row("Label2", {56, 136, 49, 16}, "число 2", face);
+    row("Label3", {384, 72, 69, 16}, "результат", face);
+    row("Label4", {384, 160, 1, 17}, "", face);
+    row("Label5", {48, 16, 572, 37}, "         сложение/умножение чисел           ",
+        QColor(166, 202, 240));
+    row("Label6", {392, 360, 81, 16}, "для заметок", info);
+    row("Label7", {392, 296, 154, 16}, "предыдущий результат", info);
+  }
+
+  void controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, design);
+    QFETCH(QString, caption);
+    QFETCH(QColor, colour);
+    auto* control = form_->client->findChild<QWidget*>(name);
+    QVERIFY(control);
+    const QRect actual = DeviceRect(control, control->geometry());
+    const double scale = screen_.scale;
+    const QRect expected(QPoint(Scaled(design.left(), scale), Scaled(design.top(), scale)),
+                         QPoint(Scaled(design.left() + design.width(), scale) - 1,
+                                Scaled(design.top() + design.height(), scale) - 1));
+    const QString seen = QStringLiteral("%1, %2, %3 x %4; expected %5, %6, %7 x %8")
+                             .arg(actual.x())
+                             .arg(actual.y())
+                             .arg(actual.width())
+                             .arg(actual.height())
+                             .arg(expected.x())
+                             .arg(expected.y())
+                             .arg(expected.width())
+                             .arg(expected.height());
+    // Logical pixels are device pixels over the device pixel ratio: one pixel of rounding.
+    const int slack = 1;
+    QVERIFY2(std::abs(actual.x() - expected.x()) <= slack, qPrintable(seen));
+    QVERIFY2(std::abs(actual.y() - expected.y()) <= slack, qPrintable(seen));
+    if (auto* label = qobject_cast<FittedLabel*>(control)) {
+      // Captions in the substitute font are a few pixels off MS Sans Serif's; the banner, with its
+      // twenty spaces, is about a tenth wider.
+      const int font_slack = name == "Label5" ? expected.width() * 12 / 100 : 12;
+      QVERIFY2(std::abs(actual.width() - expected.width()) <= font_slack, qPrintable(seen));
+      QVERIFY2(std::abs(actual.height() - expected.height()) <= Scaled(3, scale) + slack,
+               qPrintable(seen));
+      QCOMPARE(label->text(), caption);
+      QVERIFY(label->autoFillBackground());
+      QCOMPARE(label->palette().color(label->foregroundRole()),
+               QApplication::palette().color(QPalette::WindowText));
+    } else {
+      QVERIFY2(std::abs(actual.width() - expected.width()) <= slack, qPrintable(seen));
+      // Edit fields are as high as their font makes them: 24 pixels at the design resolution.
+      const int height =
+          qobject_cast<QLineEdit*>(control) ? 24 + screen_.line_height - 15 : expected.height();
+      QVERIFY2(std::abs(actual.height() - height) <= slack, qPrintable(seen));
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(control)) QCOMPARE(field->text(), caption);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QCOMPARE(button->text(), caption);
+      QVERIFY(!button->isDefault());
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+      QCOMPARE(memo->toPlainText(), caption);
+      QCOMPARE(memo->palette().color(QPalette::Base), colour);
+      QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+      QVERIFY(!memo->verticalScrollBar()->isVisible());
+      QVERIFY(!memo->horizontalScrollBar()->isVisible());
+    } else {
+      QCOMPARE(Fill(control), colour);
+    }
+  }
+
+  void bannerFontScalesWithTheLayout() {
+    const QFont font = form_->Label5->font();
+    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    const double device_pixels =
+        font.pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
+    QCOMPARE(qRound(device_pixels), Scaled(33, screen_.scale));
+  }
+
+  void windowIsTheButtonFace() {
+    QCOMPARE(Fill(form_->client), QApplication::palette().color(QPalette::Button));
+    QVERIFY(form_->client->autoFillBackground());
+  }
+
+  void messageLineWidensAndNarrows() {
+    const QSize empty = form_->Label4->size();
+    form_->Edit1->setText(QString(36, u'1'));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    const QSize message = form_->Label4->size();
+    QTest::keyClick(form_->Edit1, Qt::Key_Backspace);
+
+    QCOMPARE(form_->Label4->text(), QString());
+    QCOMPARE(form_->Label4->size(), empty);
+    QVERIFY2(message.width() > 60 * screen_.scale / form_->devicePixelRatioF(),
+             qPrintable(QString::number(message.width())));
+    QCOMPARE(message.height(), empty.height());
+  }
+
+  void scrollBarsAppearOnlyWhenTheWindowIsSmaller() {
+    const QScrollArea* area = form_->scrollArea;
+    // At a high resolution the scaled controls outgrow the window, whose size stays.
+    QCOMPARE(area->horizontalScrollBar()->isVisible(),
+             form_->client->minimumWidth() > area->viewport()->width());
+    const QSize size = form_->size();
+    form_->resize(size / 2);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    form_->resize(size * 2);
+    QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    form_->resize(size);
+  }
+};
+
+}  // namespace longcalc
+
+QTEST_MAIN(longcalc::LayoutTest)
+#include "layout_test.moc"

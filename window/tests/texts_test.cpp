@@ -1,0 +1,109 @@
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "control_texts.h"
+#include "fitted_label.h"
+#include "messages.h"
+#include "qt_text.h"
+
+Q_DECLARE_METATYPE(longcalc::Text)
+
+namespace longcalc {
+namespace {
+
+QString Units(std::initializer_list<char16_t> units) {
+  QString text;
+  for (char16_t unit : units) text += QChar(unit);
+  return text;
+}
+
+// Bare controls, as the window holds them, behind ControlTexts.
+struct Controls {
+  QLineEdit edit1, edit2, edit3, edit5;
+  FittedLabel label4;
+  ControlTexts texts{&edit1, &edit2, &edit3, &edit5, &label4};
+};
+
+}  // namespace
+
+class TextsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void keepsEveryText_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<Text>("text");
+    QTest::newRow("empty") << QString() << Text();
+    QTest::newRow("digits and sign") << QStringLiteral("-0123") << Text(U"-0123");
+    QTest::newRow("cyrillic") << QStringLiteral("большие числа") << Text(U"большие числа");
+    QTest::newRow("emoji is one code point") << QStringLiteral("1💡2") << Text(U"1💡2");
+    QTest::newRow("nul") << Units({u'1', 0, u'2'}) << Text(U"1\0002", 3);
+    QTest::newRow("lone high surrogate")
+        << Units({u'7', 0xD83D, u'7'}) << Text{U'7', char32_t{0xD83D}, U'7'};
+    QTest::newRow("lone low surrogate at the end")
+        << Units({u'7', 0xDCA1}) << Text{U'7', char32_t{0xDCA1}};
+    QTest::newRow("low before high is two")
+        << Units({0xDCA1, 0xD83D}) << Text{char32_t{0xDCA1}, char32_t{0xD83D}};
+  }
+
+  void keepsEveryText() {
+    QFETCH(QString, shown);
+    QFETCH(Text, text);
+    QCOMPARE(ToText(shown), text);
+    QCOMPARE(ToQString(text), shown);
+
+    // Through a real edit field and back.
+    Controls controls;
+    controls.texts.Write(Field::Edit3, text);
+    QCOMPARE(controls.edit3.text(), shown);
+    QCOMPARE(Text(controls.texts.Read(Field::Edit3)), text);
+  }
+
+  void equalTextIsNoChange() {
+    Controls controls;
+    controls.edit1.setText(QStringLiteral("12"));
+    QSignalSpy changes(&controls.edit1, &QLineEdit::textChanged);
+
+    controls.texts.Write(Field::Edit1, U"12");
+
+    QCOMPARE(changes.count(), 0);
+  }
+
+  void differentTextNotifiesInsideTheWrite() {
+    Controls controls;
+    int changes = 0;
+    QString seen;
+    connect(&controls.edit2, &QLineEdit::textChanged, this, [&] {
+      ++changes;
+      seen = controls.edit2.text();
+    });
+
+    controls.texts.Write(Field::Edit2, U"3 4");
+
+    QCOMPARE(changes, 1);
+    QCOMPARE(seen, QStringLiteral("3 4"));
+  }
+
+  void messageLineFitsItsCaption() {
+    Controls controls;
+    controls.label4.move(384, 160);
+    const QSize empty = controls.label4.size();
+
+    controls.texts.Write(Field::Label4, kFirstAddendTooLong);
+    const QSize message = controls.label4.size();
+    controls.texts.Write(Field::Label4, U"");
+
+    QVERIFY(controls.texts.Read(Field::Label4).empty());
+    QVERIFY2(message.width() > 5 * empty.width(), "the message line did not widen");
+    QCOMPARE(controls.label4.size(), empty);
+    QCOMPARE(controls.label4.pos(), QPoint(384, 160));
+    QVERIFY(empty.width() > 0);
+  }
+};
+
+}  // namespace longcalc
+
+QTEST_MAIN(longcalc::TextsTest)
+#include "texts_test.moc"
