@@ -28,7 +28,8 @@ class FuzzTexts {
     while (next_ != end_ && *next_ != 0x0A) {
       if (*next_ == 0xFE) {
         ++next_;
-        const std::size_t count = Byte() << 8 | Byte();
+        const std::size_t high = Byte();  // two statements: the bytes are read in order
+        const std::size_t count = high << 8 | Byte();
         if (next_ != end_ && *next_ != 0x0A) text.append(count, Character());
       } else {
         text.push_back(Character());

@@ -43,8 +43,8 @@ inline int HexValue(char32_t c) {
 
 // The number a text reads as: leading spaces, one "-" or "+", then hexadecimal digits after "$",
 // "x", "X", "0x" or "0X", or else decimal digits, up to the first character that is not one.
-// Once the magnitude passes 2^128 it is held there: more digits only make it larger, and every
-// caller clamps it to the 128-bit range anyway (this keeps huge texts cheap).
+// Once the magnitude passes 2^128 it stops growing: more digits could only make it larger, and
+// every use clamps it to the 128-bit range or meets only short texts (this keeps huge texts cheap).
 inline mpz_class ReadAsNumber(TextView text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == U' ') ++i;
