@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "decimal_text.h"
 #include "messages.h"
+#include "signed_magnitude.h"
 #include "text_conversions.h"
 
 namespace longcalc {
@@ -27,9 +28,11 @@ Int128 Magnitude(Int128 v) { return v < 0 ? -v : v; }
 Parts Split(TextView operand) {
   if (operand.size() <= kLowChars) return {0, TextToInt128(operand)};
   const std::size_t cut = operand.size() - kLowChars;
-  const Int128 sign = ReadsAsNegative(operand) ? -1 : 1;
-  return {sign * Magnitude(TextToInt128(operand.substr(0, cut))),
-          sign * Magnitude(TextToInt128(operand.substr(cut)))};
+  // A part has at most 19 characters, so its magnitude is far below 2^127.
+  const auto high = Int128(ReadSignedMagnitude(operand.substr(0, cut)).magnitude);
+  const auto low = Int128(ReadSignedMagnitude(operand.substr(cut)).magnitude);
+  if (ReadsAsNegative(operand)) return {-high, -low};
+  return {high, low};
 }
 
 // Room for the split path's result: a sign, the high sum's digits (at most 39) and 18 low digits.

@@ -1,6 +1,7 @@
 #include "decimal_text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace longcalc {
 namespace {
@@ -19,9 +20,10 @@ constexpr DigitPairs kPairs;
 
 constexpr std::uint64_t kTen19 = 10'000'000'000'000'000'000u;
 
+// One copy of both characters, so that a pair costs one load and one store.
 char32_t* WritePair(std::uint32_t pair, char32_t* end) {
-  *--end = kPairs.chars[2 * pair + 1];
-  *--end = kPairs.chars[2 * pair];
+  end -= 2;
+  std::memcpy(end, kPairs.chars + 2 * pair, 2 * sizeof(char32_t));
   return end;
 }
 

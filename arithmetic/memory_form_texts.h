@@ -23,12 +23,12 @@ class MemoryFormTexts final : public FormTexts {
 
   void Write(Field field, TextView text) override {
     Text& current = texts_[Index(field)];
-    // std::equal compares whole blocks of code points at once; the string's own comparison goes
-    // one code point at a time.
-    if (current.size() == text.size() && std::equal(text.begin(), text.end(), current.begin())) {
-      return;
+    if (current.size() == text.size()) {
+      if (std::equal(text.begin(), text.end(), current.begin())) return;
+      std::copy(text.begin(), text.end(), current.begin());
+    } else {
+      current.assign(text.data(), text.size());
     }
-    current.assign(text.data(), text.size());
     ++changes_[Index(field)];
     if (on_change_ && (field == Field::Edit1 || field == Field::Edit2)) on_change_(field);
   }

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "commands.h"
 #include "decimal_text.h"
 #include "messages.h"
+#include "signed_magnitude.h"
 #include "text_conversions.h"
 
 namespace longcalc {
@@ -27,22 +27,38 @@ char32_t* WriteUpperPart(UInt128 upper, char32_t* front) {
   return upper == 0 ? front : WriteDecimal(upper, front);
 }
 
+// acc / 10 for acc < 2^62, without the shift that a division by 10 costs: the multiplier
+// ceil(2^64 / 10) = 2^64 / 10 + 0.4 overshoots acc / 10 by 0.4 × acc / 2^64 < 0.1, too little to
+// reach the next whole number.
+std::uint64_t Tenth(std::uint64_t acc) {
+  constexpr UInt128 kTenthMultiplier = (UInt128{1} << 64) / 10 + 1;
+  return static_cast<std::uint64_t>((acc * kTenthMultiplier) >> 64);
+}
+
+UInt128 Tenth(UInt128 acc) { return acc / 10; }
+
+// The largest multiplier whose accumulator the 64-bit walk holds: acc < 10 × multiplier < 2^62.
+constexpr UInt128 kMaxWordMultiplier = ((UInt128{1} << 62) - 1) / 10;
+
 // Writes the digits of multiplier × walked in front of `front`, walking `walked` from its last
 // character to its first, one result digit per step, and returns the new front. Every character
 // that is not a decimal digit counts as the digit 0 at its place.
 //
-// Invariant: before each step acc < 100 × multiplier, since acc / 10 < 10 × multiplier and the
-// step adds at most 90 × multiplier; so Acc only has to hold 100 × multiplier. The lowest decimal
-// digit of acc is final once the next digit's product has been added one place higher.
+// Each step adds d × multiplier × 10 to the accumulator, emits its last digit and divides it by
+// 10. Adding a multiple of ten leaves the last digit as it was and adds exactly d × multiplier to
+// acc / 10; so the step emits acc's last digit and then sets acc to acc / 10 + d × multiplier,
+// which keeps the division off the addition's path.
+//
+// Invariant: acc < 10 × multiplier, since acc / 10 < multiplier and d × multiplier <= 9 ×
+// multiplier; so Acc only has to hold 10 × multiplier.
 template <typename Acc>
 char32_t* WalkDigits(Acc multiplier, TextView walked, char32_t* front) {
   std::size_t i = walked.size() - 1;
   Acc acc = Acc(DigitValue(walked[i])) * multiplier;
   while (i-- > 0) {
-    acc += Acc(DigitValue(walked[i])) * multiplier * 10;
-    const Acc carry = acc / 10;
-    *--front = char32_t(U'0' + int(acc - carry * 10));
-    acc = carry;
+    const Acc tenth = Tenth(acc);
+    *--front = char32_t(U'0' + int(acc - tenth * 10));
+    acc = tenth + Acc(DigitValue(walked[i])) * multiplier;
   }
   return WriteUpperPart(acc, front);
 }
@@ -51,20 +67,19 @@ char32_t* WalkDigits(Acc multiplier, TextView walked, char32_t* front) {
 // one character at a time; the multiplier is the shorter one read as a whole. The result has at
 // least walked.size() - 1 digits, filled with leading zeros. Writes it into Edit3.
 void WriteDigitPathProduct(FormTexts& texts, TextView multiplier_text, TextView walked) {
-  const Int128 multiplier = TextToInt128(multiplier_text);
-  const UInt128 magnitude = multiplier < 0 ? UInt128{0} - UInt128(multiplier) : UInt128(multiplier);
+  const auto [magnitude, negative] = ReadSignedMagnitude(multiplier_text);
 
   char32_t buffer[kResultRoom];
   char32_t* const end = buffer + kResultRoom;
   char32_t* front;
-  if (magnitude <= std::numeric_limits<std::uint64_t>::max() / 100) {
+  if (magnitude <= kMaxWordMultiplier) {
     front = WalkDigits(static_cast<std::uint64_t>(magnitude), walked, end);
   } else {
     front = WalkDigits(magnitude, walked, end);
   }
 
   const bool zero = std::all_of(front, end, [](char32_t c) { return c == U'0'; });
-  if (!zero && (multiplier < 0) != ReadsAsNegative(walked)) *--front = U'-';
+  if (!zero && negative != ReadsAsNegative(walked)) *--front = U'-';
   texts.Write(Field::Edit3, TextView(front, std::size_t(end - front)));
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "decimal_text.h"
+#include "eight_digits.h"
+#include "signed_magnitude.h"
 
 namespace longcalc {
 namespace {
@@ -45,16 +47,24 @@ UInt128 ReadMagnitude(TextView text, std::size_t i, UInt128 limit) {
   const std::size_t word_end = std::min(text.size(), i + kWordDigits<kBase>);
   std::uint64_t word = 0;
   if constexpr (kBase == 10) {
-    // Four digits at a time: their values are independent of each other, so each group puts
-    // only one multiplication on the chain that builds the word.
-    for (; i + 4 <= word_end; i += 4) {
-      const unsigned d0 = unsigned(text[i] - U'0');
-      const unsigned d1 = unsigned(text[i + 1] - U'0');
-      const unsigned d2 = unsigned(text[i + 2] - U'0');
-      const unsigned d3 = unsigned(text[i + 3] - U'0');
-      if ((d0 > 9) | (d1 > 9) | (d2 > 9) | (d3 > 9)) break;  // the one-at-a-time loop stops there
-      word = word * 10'000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+    // Groups of eight, each read on its own, so that only one multiplication per group is on
+    // the chain that builds the word.
+    for (; i + 8 <= word_end; i += 8) {
+      const std::int32_t group = EightDigits(text.data() + i);
+      if (group < 0) break;
+      word = word * 100'000'000 + std::uint32_t(group);
     }
+    // Fewer than eight digits are left: either the word is nearly full or the next non-digit is
+    // within eight characters. They too gather on their own and join the word at once.
+    std::uint32_t tail = 0;
+    std::uint32_t scale = 1;
+    for (; i < word_end; ++i) {
+      const int d = DecimalDigitValue(text[i]);
+      if (d < 0) return word * scale + tail;
+      tail = tail * 10 + unsigned(d);
+      scale *= 10;
+    }
+    word = word * scale + tail;
   }
   for (; i < word_end; ++i) {
     const int d = BaseDigitValue<kBase>(text[i]);
@@ -82,7 +92,7 @@ bool ReadsAsNegative(TextView text) {
   return i < text.size() && text[i] == U'-';
 }
 
-Int128 TextToInt128(TextView text) {
+SignedMagnitude ReadSignedMagnitude(TextView text) {
   std::size_t i = SkipSpaces(text);
   bool negative = false;
   if (i < text.size() && (text[i] == U'-' || text[i] == U'+')) {
@@ -90,15 +100,17 @@ Int128 TextToInt128(TextView text) {
     ++i;
   }
   const UInt128 limit = negative ? kNegativeLimit : kPositiveLimit;
-  UInt128 magnitude;
   if (i < text.size() && IsHexMarker(text[i])) {
-    magnitude = ReadMagnitude<16>(text, i + 1, limit);
-  } else if (i + 1 < text.size() && text[i] == U'0' &&
-             (text[i + 1] == U'x' || text[i + 1] == U'X')) {
-    magnitude = ReadMagnitude<16>(text, i + 2, limit);
-  } else {
-    magnitude = ReadMagnitude<10>(text, i, limit);
+    return {ReadMagnitude<16>(text, i + 1, limit), negative};
   }
+  if (i + 1 < text.size() && text[i] == U'0' && (text[i + 1] == U'x' || text[i + 1] == U'X')) {
+    return {ReadMagnitude<16>(text, i + 2, limit), negative};
+  }
+  return {ReadMagnitude<10>(text, i, limit), negative};
+}
+
+Int128 TextToInt128(TextView text) {
+  const auto [magnitude, negative] = ReadSignedMagnitude(text);
   if (!negative) return static_cast<Int128>(magnitude);
   return magnitude == kNegativeLimit ? kInt128Min : -static_cast<Int128>(magnitude);
 }

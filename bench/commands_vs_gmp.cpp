@@ -162,7 +162,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       Entry& entry = times_[name.substr(0, slash)][name.substr(slash + 1)];
       if (median || !entry.from_median) {
         const auto allocs = run.counters.find("allocs");
-        entry = {run.GetAdjustedRealTime(), allocs == run.counters.end() ? 0 : allocs->second.value,
+        entry = {run.GetAdjustedCPUTime(), allocs == run.counters.end() ? 0 : allocs->second.value,
                  median};
       }
     }

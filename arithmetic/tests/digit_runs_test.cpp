@@ -1,0 +1,103 @@
+// Numbers read and written in groups of digits: every place where a group can start or stop, and
+// every length a group boundary can fall in, checked against GMP.
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "command_rows.h"
+#include "commands.h"
+#include "test_text.h"
+#include "text_conversions.h"
+
+namespace longcalc {
+namespace {
+
+// Digits that differ from their neighbours, so that a group joined in the wrong order or at the
+// wrong scale shows.
+std::string Digits(std::size_t count) {
+  std::string digits;
+  for (std::size_t k = 0; k < count; ++k) digits += char('0' + (k * 7 + 3) % 10);
+  return digits;
+}
+
+std::string ToString(Int128 v) { return Utf8(Int128ToText(v)); }
+
+std::string Decimal(const mpz_class& value) { return value.get_str(10); }
+
+struct StopRow {
+  const char* name;
+  char32_t stop;  // a character that ends a decimal number
+};
+
+void PrintTo(const StopRow& row, std::ostream* os) { *os << row.name; }
+
+class StopInsideRunTest : public testing::TestWithParam<StopRow> {};
+
+// The value is the run of digits before the stop, wherever the stop falls after the first digit
+// (a space or a sign before it would be read as such): inside a group of eight, at its edges, in
+// the short run after the groups, or beyond the first 19 digits.
+TEST_P(StopInsideRunTest, ReadsTheDigitsBeforeIt) {
+  for (std::size_t length = 1; length <= 38; ++length) {
+    const std::string digits = Digits(length);
+    for (std::size_t stop_at = 1; stop_at <= length; ++stop_at) {
+      Text text = T(digits);
+      if (stop_at < length) text[stop_at] = GetParam().stop;
+      const std::string expected = Decimal(mpz_class(digits.substr(0, stop_at), 10));
+      EXPECT_EQ(ToString(TextToInt128(text)), expected)
+          << "length " << length << ", stop at " << stop_at;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StopInsideRunTest,
+                         testing::Values(StopRow{"BelowZero", U'/'}, StopRow{"AboveNine", U':'},
+                                         StopRow{"Letter", U'a'}, StopRow{"Space", U' '},
+                                         StopRow{"Minus", U'-'},
+                                         StopRow{"ArabicIndicThree", U'\u0663'},
+                                         StopRow{"LargestCodePoint", U'\U0010FFFF'},
+                                         StopRow{"ZeroPlusTwoTo31", char32_t(0x80000030)},
+                                         StopRow{"AllBitsSet", char32_t(0xFFFFFFFF)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every number of digits a value can have, at the edges where one more digit or one more group
+// is needed, and with digits that differ from each other.
+TEST(DecimalTextTest, WritesEveryLengthAsGmpDoes) {
+  mpz_class power = 1;
+  for (int digits = 1; digits <= 39; ++digits) {
+    const mpz_class previous_power = power;  // 10^(digits - 1)
+    power *= 10;
+    const mpz_class varied(Digits(digits).replace(0, 1, "1"), 10);
+    for (const mpz_class& value : {previous_power, mpz_class(power - 1), varied}) {
+      if (value >= (mpz_class(1) << 127)) continue;  // beyond Int128
+      const std::string text = Decimal(value);
+      const Int128 v = TextToInt128(T(text));
+      EXPECT_EQ(ToString(v), text);
+      EXPECT_EQ(ToString(-v), "-" + text);
+    }
+  }
+}
+
+class DigitPathWordTest : public testing::TestWithParam<CommandRow> {};
+
+TEST_P(DigitPathWordTest, WritesTheProduct) { CheckCommand(Multiply, GetParam()); }
+
+// The walk keeps its accumulator in 64 bits up to the multiplier (2^62 - 1) / 10, which is
+// $666666666666666, and in 128 bits from the next one on; the largest accumulators come with
+// digits 9.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DigitPathWordTest,
+    testing::Values(CommandRow{"LargestWordMultiplierByNines", U"$666666666666666",
+                               U"99999999999999999", U"46116860184273878538831398157261210"},
+                    CommandRow{"LargestWordMultiplierByMixed", U"$666666666666666",
+                               U"98765432109876543", U"45547516236505704368130847897202970"},
+                    CommandRow{"SmallestWideMultiplierByNines", U"$666666666666667",
+                               U"99999999999999999", U"46116860184273878638831398157261209"},
+                    CommandRow{"SmallestWideMultiplierByMixed", U"$666666666666667",
+                               U"98765432109876543", U"45547516236505704466896280007079513"}),
+    RowName);
+
+}  // namespace
+}  // namespace longcalc
