@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang and the sanitizers, then runs each one for SECONDS seconds
 # (default 15) on its committed seed corpus. New inputs the fuzzer finds go to a scratch corpus
 # (FUZZ_CORPUS_DIR, a temporary directory unless set), never into the repository; a failing input
-# is saved under build/fuzz/crashes (FUZZ_BUILD_DIR moves the build). Exits non-zero on the first target that finds a fault.
+# is saved under build/fuzz/crashes (FUZZ_BUILD_DIR moves the build). Exits non-zero on the first
+# target that finds a fault.
 #   bash scripts/fuzz.sh            # the bounded run of the test command
 #   bash scripts/fuzz.sh 3600       # an hour per target
 #   FUZZ_JOBS=4 bash scripts/fuzz.sh 3600   # four fuzzing processes per target
@@ -17,7 +18,12 @@ build="$(realpath -m "${FUZZ_BUILD_DIR:-build/fuzz}")"
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target fuzzers
 
-scratch="${FUZZ_CORPUS_DIR:-$(mktemp -d)}"
+scratch="${FUZZ_CORPUS_DIR:-}"
+if [ -z "$scratch" ]; then
+  scratch="$(mktemp -d)"
+  trap 'rm -rf "$scratch"' EXIT
+fi
+seeds="$PWD/fuzz/corpus"
 crashes="$build/crashes"
 mkdir -p "$crashes"
 for target in conversions multiply add operand_fields; do
@@ -30,7 +36,7 @@ for target in conversions multiply add operand_fields; do
            -artifact_prefix="$crashes/$target-" -print_final_stats=1)
   [ "$jobs" -gt 1 ] && options+=(-jobs="$jobs" -workers="$jobs")
   if ! (cd "$logs" && "$build/fuzz/${target}_fuzzer" "${options[@]}" "$scratch/$target" \
-      "$OLDPWD/fuzz/corpus/$target" >run.log 2>&1); then
+      "$seeds/$target" >run.log 2>&1); then
     tail -n 40 "$logs"/*.log
     echo "The $target fuzzer found a fault; its input is in $crashes" >&2
     exit 1
