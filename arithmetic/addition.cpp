@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "click_end.h"
 #include "commands.h"
 #include "decimal_text.h"
 #include "messages.h"
@@ -39,61 +40,72 @@ Parts Split(TextView operand) {
 constexpr std::size_t kSumRoom = 1 + kDecimalRoom + kLowChars;
 
 // The split path's result: the high part's digits, then the low part in exactly 18 digits, so
-// the digits are at least 19; a "-" in front when the sum is negative. Writes it into Edit3.
-void WriteSplitPathSum(FormTexts& texts, TextView s1, TextView s2) {
-  const Parts a = Split(s1);
-  const Parts b = Split(s2);
-  Int128 high = a.high + b.high;
-  Int128 low = a.low + b.low;
-  // The carry, as truncating division gives it: low parts of decimal digits are below 10^18, so
-  // |low| < 2 × 10^18 and the carry is -1, 0 or 1; only hexadecimal parts need the division.
-  if (low >= 2 * kChunkBase || low <= -2 * kChunkBase) {
-    high += low / kChunkBase;
-    low %= kChunkBase;
-  } else if (low >= kChunkBase) {
-    high += 1;
-    low -= kChunkBase;
-  } else if (low <= -kChunkBase) {
-    high -= 1;
-    low += kChunkBase;
+// the digits are at least 19; a "-" in front when the sum is negative.
+class SplitPathSum {
+ public:
+  SplitPathSum(TextView s1, TextView s2) {
+    const Parts a = Split(s1);
+    const Parts b = Split(s2);
+    Int128 high = a.high + b.high;
+    Int128 low = a.low + b.low;
+    // The carry, as truncating division gives it: low parts of decimal digits are below 10^18,
+    // so |low| < 2 × 10^18 and the carry is -1, 0 or 1; only hexadecimal parts need the division.
+    if (low >= 2 * kChunkBase || low <= -2 * kChunkBase) {
+      high += low / kChunkBase;
+      low %= kChunkBase;
+    } else if (low >= kChunkBase) {
+      high += 1;
+      low -= kChunkBase;
+    } else if (low <= -kChunkBase) {
+      high -= 1;
+      low += kChunkBase;
+    }
+    // Give both parts the sign of the whole sum, so that each is a run of its digits.
+    if (high > 0 && low < 0) {
+      high -= 1;
+      low += kChunkBase;
+    } else if (high < 0 && low > 0) {
+      high += 1;
+      low -= kChunkBase;
+    }
+    char32_t* const end = chars_ + kSumRoom;
+    // |low| < 10^18 now, so it takes 64 bits.
+    char32_t* front = WriteDecimal(static_cast<std::uint64_t>(Magnitude(low)), end);
+    while (end - front < std::ptrdiff_t(kLowChars)) *--front = U'0';
+    front = WriteDecimal(static_cast<UInt128>(Magnitude(high)), front);
+    if (high < 0 || low < 0) *--front = U'-';
+    front_ = std::size_t(front - chars_);
   }
-  // Give both parts the sign of the whole sum, so that each is a run of its digits.
-  if (high > 0 && low < 0) {
-    high -= 1;
-    low += kChunkBase;
-  } else if (high < 0 && low > 0) {
-    high += 1;
-    low -= kChunkBase;
-  }
-  char32_t chars[kSumRoom];
-  char32_t* const end = chars + kSumRoom;
-  // |low| < 10^18 now, so it takes 64 bits.
-  char32_t* front = WriteDecimal(static_cast<std::uint64_t>(Magnitude(low)), end);
-  while (end - front < std::ptrdiff_t(kLowChars)) *--front = U'0';
-  front = WriteDecimal(static_cast<UInt128>(Magnitude(high)), front);
-  if (high < 0 || low < 0) *--front = U'-';
-  texts.Write(Field::Edit3, TextView(front, std::size_t(end - front)));
-}
+  SplitPathSum(const SplitPathSum&) = delete;
+  SplitPathSum& operator=(const SplitPathSum&) = delete;
+
+  TextView View() const { return TextView(chars_ + front_, kSumRoom - front_); }
+
+ private:
+  char32_t chars_[kSumRoom];
+  std::size_t front_;
+};
 
 }  // namespace
 
 void Add(FormTexts& texts) {
-  texts.Write(Field::Edit5, texts.Read(Field::Edit3));
   const TextView s1 = texts.Read(Field::Edit1);
   const TextView s2 = texts.Read(Field::Edit2);
   if (s1.size() > kMaxChars) {
-    texts.Write(Field::Label4, kFirstAddendTooLong);
+    ShowRefusal(texts, kFirstAddendTooLong);
     return;
   }
   if (s2.size() > kMaxChars) {
-    texts.Write(Field::Label4, kSecondAddendTooLong);
+    ShowRefusal(texts, kSecondAddendTooLong);
     return;
   }
   if (s1.size() <= kLowChars && s2.size() <= kLowChars) {
-    texts.Write(Field::Edit3, DecimalText(TextToInt128(s1) + TextToInt128(s2)).View());
+    const DecimalText sum(TextToInt128(s1) + TextToInt128(s2));
+    ShowResult(texts, sum.View());
     return;
   }
-  WriteSplitPathSum(texts, s1, s2);
+  const SplitPathSum sum(s1, s2);
+  ShowResult(texts, sum.View());
 }
 
 }  // namespace longcalc

@@ -93,6 +93,10 @@ bool ReadsAsNegative(TextView text) {
 }
 
 SignedMagnitude ReadSignedMagnitude(TextView text) {
+  // Most numbers start with a digit that is not a zero, so no space, sign or prefix.
+  if (!text.empty() && text[0] >= U'1' && text[0] <= U'9') {
+    return {ReadMagnitude<10>(text, 0, kPositiveLimit), false};
+  }
   std::size_t i = SkipSpaces(text);
   bool negative = false;
   if (i < text.size() && (text[i] == U'-' || text[i] == U'+')) {
