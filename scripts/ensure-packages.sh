@@ -30,9 +30,10 @@ ensure_packages() {
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins and
 # the font that stands in for the layout's "MS Sans Serif" (window/fonts.cpp).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libqt6gui6 fontconfig fonts-dejavu-extra)
-# What building and running every test needs, on top of BUILD_PACKAGES.
+# What building and running every test needs, on top of BUILD_PACKAGES; Google Benchmark and Xlib
+# so that the benchmarks in bench/ are built with the tests (never run by them).
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream dpkg-dev file clang
-  qt6-base-private-dev)
+  qt6-base-private-dev libbenchmark-dev libx11-dev)
 # What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What scripts/screenshot.sh needs on top of BUILD_PACKAGES: a virtual X display, a window
