@@ -84,19 +84,24 @@ class DigitPathWordTest : public testing::TestWithParam<CommandRow> {};
 
 TEST_P(DigitPathWordTest, WritesTheProduct) { CheckCommand(Multiply, GetParam()); }
 
-// The walk keeps its accumulator in 64 bits up to the multiplier (2^62 - 1) / 10, which is
-// $666666666666666, and in 128 bits from the next one on; the largest accumulators come with
-// digits 9.
+// The walk goes two digits per division in 64 bits up to the multiplier (2^64 - 1) / 100, which
+// is $28F5C28F5C28F5C, and one digit per step in 128 bits from the next one on; the largest
+// accumulators come with digits 9.
 INSTANTIATE_TEST_SUITE_P(
     Rows, DigitPathWordTest,
-    testing::Values(CommandRow{"LargestWordMultiplierByNines", U"$666666666666666",
-                               U"99999999999999999", U"46116860184273878538831398157261210"},
-                    CommandRow{"LargestWordMultiplierByMixed", U"$666666666666666",
-                               U"98765432109876543", U"45547516236505704368130847897202970"},
-                    CommandRow{"SmallestWideMultiplierByNines", U"$666666666666667",
-                               U"99999999999999999", U"46116860184273878638831398157261209"},
-                    CommandRow{"SmallestWideMultiplierByMixed", U"$666666666666667",
-                               U"98765432109876543", U"45547516236505704466896280007079513"}),
+    testing::Values(CommandRow{"LargestWordMultiplierByNines", U"$28F5C28F5C28F5C",
+                               U"99999999999999999", U"18446744073709551415532559262904484"},
+                    CommandRow{"LargestWordMultiplierByMixed", U"$28F5C28F5C28F5C",
+                               U"98765432109876543", U"18219006494602281747252339158881188"},
+                    CommandRow{"SmallestWideMultiplierByNines", U"$28F5C28F5C28F5D",
+                               U"99999999999999999", U"18446744073709551515532559262904483"},
+                    CommandRow{"SmallestWideMultiplierByMixed", U"$28F5C28F5C28F5D",
+                               U"98765432109876543", U"18219006494602281846017771268757731"},
+                    // Where two steps' sum would pass 2^64 by far.
+                    CommandRow{"WideMultiplierByNines", U"$666666666666666", U"99999999999999999",
+                               U"46116860184273878538831398157261210"},
+                    CommandRow{"WideMultiplierByMixed", U"$666666666666666", U"98765432109876543",
+                               U"45547516236505704368130847897202970"}),
     RowName);
 
 }  // namespace
