@@ -10,6 +10,21 @@ namespace longcalc {
 
 // The value of the eight characters at `p` read as decimal digits, most significant first, or -1
 // when any of them is not a decimal digit. The characters must all be readable.
+inline std::int32_t EightDigitsPortable(const char32_t* p) {
+  // The digits' values are independent of each other: only the final sums combine them.
+  std::uint32_t d[8];
+  bool all_digits = true;
+  for (int k = 0; k < 8; ++k) {
+    d[k] = std::uint32_t(p[k] - U'0');
+    all_digits &= d[k] <= 9;
+  }
+  if (!all_digits) return -1;
+  const std::uint32_t high = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
+  const std::uint32_t low = d[4] * 1000 + d[5] * 100 + d[6] * 10 + d[7];
+  return std::int32_t(high * 10'000 + low);
+}
+
+// EightDigitsPortable, with SSE2 where the processor has it.
 inline std::int32_t EightDigits(const char32_t* p) {
 #if defined(__SSE2__)
   // Four characters per register. A character is a digit exactly when, less '0', it is 0..9 as a
@@ -32,17 +47,7 @@ inline std::int32_t EightDigits(const char32_t* p) {
   const auto low = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(quads, 4)));
   return std::int32_t(high * 10'000 + low);
 #else
-  // The digits' values are independent of each other: only the final sums combine them.
-  std::uint32_t d[8];
-  bool all_digits = true;
-  for (int k = 0; k < 8; ++k) {
-    d[k] = std::uint32_t(p[k] - U'0');
-    all_digits &= d[k] <= 9;
-  }
-  if (!all_digits) return -1;
-  const std::uint32_t high = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
-  const std::uint32_t low = d[4] * 1000 + d[5] * 100 + d[6] * 10 + d[7];
-  return std::int32_t(high * 10'000 + low);
+  return EightDigitsPortable(p);
 #endif
 }
 
