@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "back_filled_text.h"
 #include "click_end.h"
 #include "commands.h"
 #include "decimal_text.h"
@@ -41,7 +42,7 @@ constexpr std::size_t kSumRoom = 1 + kDecimalRoom + kLowChars;
 
 // The split path's result: the high part's digits, then the low part in exactly 18 digits, so
 // the digits are at least 19; a "-" in front when the sum is negative.
-class SplitPathSum {
+class SplitPathSum : public BackFilledText<kSumRoom> {
  public:
   SplitPathSum(TextView s1, TextView s2) {
     const Parts a = Split(s1);
@@ -68,22 +69,14 @@ class SplitPathSum {
       high += 1;
       low -= kChunkBase;
     }
-    char32_t* const end = chars_ + kSumRoom;
+    char32_t* const end = End();
     // |low| < 10^18 now, so it takes 64 bits.
     char32_t* front = WriteDecimal(static_cast<std::uint64_t>(Magnitude(low)), end);
     while (end - front < std::ptrdiff_t(kLowChars)) *--front = U'0';
     front = WriteDecimal(static_cast<UInt128>(Magnitude(high)), front);
     if (high < 0 || low < 0) *--front = U'-';
-    front_ = std::size_t(front - chars_);
+    StartAt(front);
   }
-  SplitPathSum(const SplitPathSum&) = delete;
-  SplitPathSum& operator=(const SplitPathSum&) = delete;
-
-  TextView View() const { return TextView(chars_ + front_, kSumRoom - front_); }
-
- private:
-  char32_t chars_[kSumRoom];
-  std::size_t front_;
 };
 
 }  // namespace

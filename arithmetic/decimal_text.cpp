@@ -71,9 +71,9 @@ char32_t* WriteDecimal(UInt128 magnitude, char32_t* end) {
 DecimalText::DecimalText(Int128 value) {
   const UInt128 magnitude =
       value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value);
-  char32_t* front = WriteDecimal(magnitude, chars_ + kDecimalRoom);
+  char32_t* front = WriteDecimal(magnitude, End());
   if (value < 0) *--front = U'-';
-  front_ = std::size_t(front - chars_);
+  StartAt(front);
 }
 
 }  // namespace longcalc

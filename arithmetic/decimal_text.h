@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "back_filled_text.h"
 #include "int128.h"
 #include "text.h"
 
@@ -42,17 +43,9 @@ char32_t* WriteDecimal(UInt128 magnitude, char32_t* end);
 
 // The decimal text of a value exactly as Int128ToText gives it, held in place so that writing
 // it into a field needs no allocation.
-class DecimalText {
+class DecimalText : public BackFilledText<kDecimalRoom> {
  public:
   explicit DecimalText(Int128 value);
-  DecimalText(const DecimalText&) = delete;
-  DecimalText& operator=(const DecimalText&) = delete;
-
-  TextView View() const { return TextView(chars_ + front_, kDecimalRoom - front_); }
-
- private:
-  char32_t chars_[kDecimalRoom];
-  std::size_t front_;
 };
 
 }  // namespace longcalc

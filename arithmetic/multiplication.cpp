@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "back_filled_text.h"
 #include "click_end.h"
 #include "commands.h"
 #include "decimal_text.h"
@@ -80,11 +81,11 @@ char32_t* WalkDigitPairs(std::uint64_t multiplier, TextView walked, char32_t* fr
 // The product on the digit path: `walked` is the longer operand (at least 10 characters), read
 // one character at a time; the multiplier is the shorter one read as a whole. The result has at
 // least walked.size() - 1 digits, filled with leading zeros.
-class DigitPathProduct {
+class DigitPathProduct : public BackFilledText<kResultRoom> {
  public:
   DigitPathProduct(TextView multiplier_text, TextView walked) {
     const auto [magnitude, negative] = ReadSignedMagnitude(multiplier_text);
-    char32_t* const end = chars_ + kResultRoom;
+    char32_t* const end = End();
     char32_t* front;
     if (magnitude <= kMaxPairMultiplier) {
       front = WalkDigitPairs(static_cast<std::uint64_t>(magnitude), walked, end);
@@ -93,16 +94,8 @@ class DigitPathProduct {
     }
     const bool zero = std::all_of(front, end, [](char32_t c) { return c == U'0'; });
     if (!zero && negative != ReadsAsNegative(walked)) *--front = U'-';
-    front_ = std::size_t(front - chars_);
+    StartAt(front);
   }
-  DigitPathProduct(const DigitPathProduct&) = delete;
-  DigitPathProduct& operator=(const DigitPathProduct&) = delete;
-
-  TextView View() const { return TextView(chars_ + front_, kResultRoom - front_); }
-
- private:
-  char32_t chars_[kResultRoom];
-  std::size_t front_;
 };
 
 }  // namespace
