@@ -28,7 +28,7 @@ ensure_packages() {
 }
 
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins and
-# the font that stands in for the layout's "MS Sans Serif" (window/fonts.cpp).
+# the font that stands in for the layout's "MS Sans Serif" (window/CMakeLists.txt).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libqt6gui6 fontconfig fonts-dejavu-extra)
 # What building and running every test needs, on top of BUILD_PACKAGES; Google Benchmark and Xlib
 # so that the benchmarks in bench/ are built with the tests (never run by them).

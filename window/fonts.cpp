@@ -1,14 +1,18 @@
 #include "fonts.h"
 
 #include <QFont>
+#include <QGuiApplication>
 
 namespace longcalc {
 
-void RegisterFontSubstitutes() {
-  // DejaVu Sans Condensed (Debian's fonts-dejavu-extra) at 13 pixels draws the layout's label
-  // captions within 7 pixels of their widths in MS Sans Serif and is one pixel lower.
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                            QStringLiteral("DejaVu Sans Condensed"));
+void UseLayoutFamily() {
+  // A new edit field lays its text out in the application font before it takes the form's. Where
+  // the platform's font is an alias, as X11's bare "Sans Serif" is, Qt has no such family and
+  // searches every installed font for the nearest; the window's family is installed. Texts outside
+  // the window that use the application font, a message box's, take the family too.
+  QFont font = QGuiApplication::font();
+  font.setFamily(QStringLiteral(LONGCALC_LAYOUT_FAMILY));
+  QGuiApplication::setFont(font);
 }
 
 }  // namespace longcalc

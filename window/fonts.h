@@ -2,8 +2,9 @@
 
 namespace longcalc {
 
-// The layout names "MS Sans Serif", which Linux does not have. This maps it onto the installed
-// font whose text widths come closest at the layout's sizes. Call it before any form is created.
-void RegisterFontSubstitutes();
+// Makes the application font's family the one the window is drawn in, the installed font that
+// the build wrote into the form for the layout's "MS Sans Serif". Call it before any form is
+// created.
+void UseLayoutFamily();
 
 }  // namespace longcalc

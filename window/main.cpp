@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  longcalc::RegisterFontSubstitutes();
+  longcalc::UseLayoutFamily();
   longcalc::TForm1 form1;
   longcalc::ShowAtStoredPlace(form1);
   return application.exec();

@@ -70,7 +70,7 @@ class AccessibilityTest : public QObject {
     accessibility->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(&Record);
-    longcalc::RegisterFontSubstitutes();
+    longcalc::UseLayoutFamily();
   }
 
   void init() {

@@ -45,7 +45,7 @@ class Form1Test : public QObject {
   }
 
  private slots:
-  void initTestCase() { RegisterFontSubstitutes(); }
+  void initTestCase() { UseLayoutFamily(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

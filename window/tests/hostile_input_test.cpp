@@ -91,7 +91,7 @@ class HostileInputTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { RegisterFontSubstitutes(); }
+  void initTestCase() { UseLayoutFamily(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

@@ -49,7 +49,7 @@ class LayoutTest : public QObject {
 
  private slots:
   void initTestCase() {
-    RegisterFontSubstitutes();
+    UseLayoutFamily();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int dpi = qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
     bool known = false;
@@ -78,8 +78,10 @@ class LayoutTest : public QObject {
   }
 
   void windowFont() {
-    QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("DejaVu Sans Condensed"));
-    QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
+    // The form names the installed family itself: Qt never looks for one it does not have.
+    QCOMPARE(form_->font().family(), QStringLiteral("DejaVu Sans Condensed"));
+    QCOMPARE(QFontInfo(form_->font()).family(), form_->font().family());
+    QCOMPARE(QGuiApplication::font().family(), form_->font().family());
     const double device_pixels =
         form_->font().pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
     QCOMPARE(qRound(device_pixels), qRound(13.0 * screen_.dpi / 120));
@@ -177,7 +179,7 @@ class LayoutTest : public QObject {
 
   void bannerFontScalesWithTheLayout() {
     const QFont font = form_->Label5->font();
-    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.family(), QStringLiteral("DejaVu Sans Condensed"));
     const double device_pixels =
         font.pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
     QCOMPARE(qRound(device_pixels), Scaled(33, screen_.scale));

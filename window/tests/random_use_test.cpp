@@ -184,7 +184,7 @@ class RandomUseTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { RegisterFontSubstitutes(); }
+  void initTestCase() { UseLayoutFamily(); }
 
   void invariantsHoldAfterEveryAction() {
     const int steps = int(FromEnvironment("LONGCALC_RANDOM_STEPS", kDefaultSteps));
