@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <cmath>
 #include <memory>
 
@@ -107,7 +109,7 @@ class LayoutTest : public QObject {
     row("Edit4", {392, 392, 241, 24}, "", window);
     row("Edit5", {392, 320, 233, 24}, "0", window);
     row("Button3", {56, 304, 105, 25}, "очистить", face);
-    row("Memo1", {56, 392, 121, 25}, "www.example.org", QColor(0, 255, 255));
+    row("Memo1", {56, 392, 121, 25}, "example.org", QColor(0, 255, 255));
     row("Label1", {56, 72, 49, 16}, "число 1", face);
     row("Label2", {56, 136, 49, 16}, "число 2", face);
     row("Label3", {384, 72, 69, 16}, "результат", face);
@@ -172,6 +174,13 @@ class LayoutTest : public QObject {
       QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
       QVERIFY(!memo->verticalScrollBar()->isVisible());
       QVERIFY(!memo->horizontalScrollBar()->isVisible());
+      // With no scroll bars, a word longer than the memo's line would be cut off.
+      const QTextLayout* text = memo->document()->firstBlock().layout();
+      QCOMPARE(text->lineCount(), 1);
+      QVERIFY2(text->lineAt(0).naturalTextWidth() <= text->lineAt(0).width(),
+               qPrintable(QStringLiteral("text %1 wide, line %2")
+                              .arg(text->lineAt(0).naturalTextWidth())
+                              .arg(text->lineAt(0).width())));
     } else {
       QCOMPARE(Fill(control), colour);
     }
