@@ -44,12 +44,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients. A desktop's X server
-# always has clients (the window manager, a panel), so it never resets; an X server left without
-# clients, as this one is between runs, resets and recompiles its keymap and reloads its fonts for
-# the next client to connect, which would charge that work to the program started next.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
-  2>"$scratch/xvfb.log" &
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$scratch/display" ] && break
