@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "control_texts.h"
-#include "ui_form1.h"
+#include "ui_form1_platform.h"
 
 namespace longcalc {
 
