@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "commands.h"
+#include "fonts.h"
 #include "guarded.h"
 #include "operand_fields.h"
 #include "start_up.h"
@@ -8,6 +9,7 @@
 namespace longcalc {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  UseLayoutFamily();
   // setupUi sets the initial texts before it connects the change signals, so no handler runs
   // while the window is built.
   setupUi(this);

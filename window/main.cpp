@@ -1,12 +1,10 @@
 #include <QApplication>
 
-#include "fonts.h"
 #include "form1.h"
 #include "start_up.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  longcalc::UseLayoutFamily();
   longcalc::TForm1 form1;
   longcalc::ShowAtStoredPlace(form1);
   return application.exec();

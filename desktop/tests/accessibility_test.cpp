@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include "fonts.h"
 #include "form1.h"
 #include "start_up.h"
 
@@ -70,7 +69,6 @@ class AccessibilityTest : public QObject {
     accessibility->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(&Record);
-    longcalc::UseLayoutFamily();
   }
 
   void init() {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "fonts.h"
 #include "guarded.h"
 #include "start_up.h"
 
@@ -45,7 +44,6 @@ class Form1Test : public QObject {
   }
 
  private slots:
-  void initTestCase() { UseLayoutFamily(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "fonts.h"
 #include "form1.h"
 #include "simulated_user.h"
 #include "start_up.h"
@@ -91,7 +90,6 @@ class HostileInputTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { UseLayoutFamily(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <memory>
 
-#include "fonts.h"
 #include "form1.h"
 #include "start_up.h"
 
@@ -51,7 +50,6 @@ class LayoutTest : public QObject {
 
  private slots:
   void initTestCase() {
-    UseLayoutFamily();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int dpi = qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
     bool known = false;

@@ -14,7 +14,6 @@
 #include <random>
 
 #include "expected_outcome.h"
-#include "fonts.h"
 #include "form1.h"
 #include "qt_text.h"
 #include "simulated_user.h"
@@ -184,7 +183,6 @@ class RandomUseTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { UseLayoutFamily(); }
 
   void invariantsHoldAfterEveryAction() {
     const int steps = int(FromEnvironment("LONGCALC_RANDOM_STEPS", kDefaultSteps));
