@@ -21,11 +21,8 @@ constexpr std::size_t kMaxDirectChars = 19;  // a 64-bit product of decimal oper
 constexpr std::size_t kResultRoom = 64;
 
 // The upper part of the product, after the digits the walk emitted: nothing when it is zero.
-char32_t* WriteUpperPart(std::uint64_t upper, char32_t* front) {
-  return upper == 0 ? front : WriteDecimal(upper, front);
-}
-
-char32_t* WriteUpperPart(UInt128 upper, char32_t* front) {
+template <typename Acc>
+char32_t* WriteUpperPart(Acc upper, char32_t* front) {
   return upper == 0 ? front : WriteDecimal(upper, front);
 }
 
