@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "text.h"
 
 namespace longcalc {
@@ -12,6 +14,11 @@ enum class Field {
   Edit5,   // previous result
   Label4,  // message line (a label's caption)
 };
+
+inline constexpr std::size_t kFieldCount = 5;
+
+// A field's place in an array of kFieldCount per-field values.
+constexpr std::size_t FieldIndex(Field field) { return static_cast<std::size_t>(field); }
 
 // The one way the commands reach the window. The controls own the texts; commands keep only
 // temporary copies.

@@ -19,33 +19,31 @@ class MemoryFormTexts final : public FormTexts {
 
   MemoryFormTexts() : texts_{U"0", U"0", U"0", U"0", U""} {}
 
-  TextView Read(Field field) override { return texts_[Index(field)]; }
+  TextView Read(Field field) override { return texts_[FieldIndex(field)]; }
 
   void Write(Field field, TextView text) override {
-    Text& current = texts_[Index(field)];
+    Text& current = texts_[FieldIndex(field)];
     if (current.size() == text.size()) {
       if (std::equal(text.begin(), text.end(), current.begin())) return;
       std::copy(text.begin(), text.end(), current.begin());
     } else {
       current.assign(text.data(), text.size());
     }
-    ++changes_[Index(field)];
+    ++changes_[FieldIndex(field)];
     if (on_change_ && (field == Field::Edit1 || field == Field::Edit2)) on_change_(field);
   }
 
   // A copy of the field's text, for checks.
-  Text Get(Field field) const { return texts_[Index(field)]; }
+  Text Get(Field field) const { return texts_[FieldIndex(field)]; }
 
   // How many writes changed the field.
-  int Changes(Field field) const { return changes_[Index(field)]; }
+  int Changes(Field field) const { return changes_[FieldIndex(field)]; }
 
   void SetChangeHandler(ChangeHandler handler) { on_change_ = std::move(handler); }
 
  private:
-  static constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
-
-  std::array<Text, 5> texts_;
-  std::array<int, 5> changes_{};
+  std::array<Text, kFieldCount> texts_;
+  std::array<int, kFieldCount> changes_{};
   ChangeHandler on_change_;
 };
 

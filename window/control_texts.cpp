@@ -5,19 +5,13 @@
 #include "qt_text.h"
 
 namespace longcalc {
-namespace {
-
-constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
-
-}  // namespace
-
 ControlTexts::ControlTexts(QLineEdit* edit1, QLineEdit* edit2, QLineEdit* edit3, QLineEdit* edit5,
                            FittedLabel* label4)
     : edits_{edit1, edit2, edit3, edit5}, label4_(label4) {}
 
 TextView ControlTexts::Read(Field field) {
-  Text& read = reads_[Index(field)];
-  read = ToText(field == Field::Label4 ? label4_->text() : edits_[Index(field)]->text());
+  Text& read = reads_[FieldIndex(field)];
+  read = ToText(field == Field::Label4 ? label4_->text() : edits_[FieldIndex(field)]->text());
   return read;
 }
 
@@ -27,7 +21,7 @@ void ControlTexts::Write(Field field, TextView text) {
     if (label4_->text() != written) label4_->setText(written);
     return;
   }
-  QLineEdit* edit = edits_[Index(field)];
+  QLineEdit* edit = edits_[FieldIndex(field)];
   if (edit->text() != written) edit->setText(written);
 }
 

@@ -24,11 +24,9 @@ class ControlTexts final : public FormTexts {
   void Write(Field field, TextView text) override;
 
  private:
-  static constexpr std::size_t kFields = 5;
-
   std::array<QLineEdit*, 4> edits_;
   FittedLabel* label4_;
-  std::array<Text, kFields> reads_;
+  std::array<Text, kFieldCount> reads_;
 };
 
 }  // namespace longcalc
