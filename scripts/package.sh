@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds the calculator and its Debian package, build/package/longcalc_VERSION_ARCH.deb.
+# Builds the calculator with Debian's build flags (hardening included) in a build directory of its
+# own and makes its Debian package, build/package/longcalc_VERSION_ARCH.deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
-cmake --preset default >/dev/null
-cmake --build --preset default
-cpack --config build/default/CPackConfig.cmake -B build/package
+# hardening=+all adds immediate binding (-z now) to the default stack protector, fortified calls,
+# format checks and read-only relocations.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags() { dpkg-buildflags --get "$1"; }
+cmake --preset package -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+cmake --build --preset package
+rm -f build/package/longcalc_*.deb
+cpack --config build/package/build/CPackConfig.cmake -B build/package

@@ -1,10 +1,15 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "form1.h"
 #include "start_up.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  // Taskbars find the menu entry, and Wayland the app id, by this name; the icon is the installed
+  // one of the same name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(LONGCALC_APP_ID));
+  QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(LONGCALC_APP_ID)));
   longcalc::TForm1 form1;
   longcalc::ShowAtStoredPlace(form1);
   return application.exec();
