@@ -2,32 +2,42 @@
 # Builds the calculator, starts it on a virtual X display (Xvfb) at the layout's design
 # resolution of 120 pixels per inch, waits for its window and saves a PNG of it.
 # Usage: scripts/screenshot.sh [OUTPUT.png]   (default docs/longcalc.png)
-# LONGCALC_BUILD_DIR chooses another build directory than the run command's build/default.
+# LONGCALC_BUILD_DIR chooses another build directory than the run command's build/program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
 output=${1:-docs/longcalc.png}
 mkdir -p "$(dirname "$output")"
 
-build_dir=${LONGCALC_BUILD_DIR:-build/default}
-cmake --preset default -B "$build_dir" >/dev/null
+build_dir=${LONGCALC_BUILD_DIR:-build/program}
+cmake --preset program -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target longcalc >/dev/null
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -dpi 120 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+scratch=$(mktemp -d)
+xvfb_pid=
 app_pid=
 wm_pid=
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
+  # Each kill runs whatever the one before it did.
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 120 -nolisten tcp 3>"$scratch/display" \
+  2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.05
+done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
 
 # A window manager draws the frame and title bar, as on a desktop.
 openbox >/dev/null 2>&1 &

@@ -1,54 +1,141 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its dependencies and contents, unpacks it into a
-# scratch root and starts the unpacked binary on Qt's offscreen platform.
-# Usage: package_test.sh CPACK BUILD_DIR SCRATCH_DIR APP_ID
+# Checks the Debian package that scripts/package.sh builds, as a user of a clean system gets it:
+# lintian reports no error and no warning, the binary is hardened, the dependencies include what Qt
+# loads at run time, the documents name no reserved example domain, and the package installs with
+# --no-install-recommends into a minimal Debian 12 (debootstrap's minbase, in a chroot) and opens
+# its window, with its icon, on an X server of its own (Xvfb).
+# Usage: package_test.sh DEB   (as root, for the chroot; MIRROR overrides deb.debian.org)
 set -euo pipefail
-cpack=$1 build_dir=$2 scratch=$3 app_id=$4
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-"$cpack" --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  fail "cpack: $(cat "$scratch/cpack.log")"
-debs=("$scratch"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
-deb=${debs[0]}
+[ $# -eq 1 ] && [ -f "$1" ] || fail "usage: package_test.sh DEB (no such package: ${1:-none})"
+[ "$(id -u)" -eq 0 ] || fail "run as root: the package is installed into a chroot"
+# Everything runs in a mount namespace of its own: the chroot's mounts are gone with this process,
+# however it ends, and the host never sees them.
+if [ -z "${LONGCALC_PACKAGE_TEST_NAMESPACE:-}" ]; then
+  LONGCALC_PACKAGE_TEST_NAMESPACE=1 exec unshare --mount --propagation private -- bash "$0" "$@"
+fi
+deb=$(realpath "$1")
+mirror=${MIRROR:-http://deb.debian.org/debian}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-package-test.XXXXXX")
+root=$work/root
+xvfb_pid=
+app_pid=
+cleanup() {
+  # Each step runs whatever the one before it did.
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  umount -R "$root/dev" "$root/proc" 2>/dev/null || true
+  # Never delete through a mount that is still there.
+  if findmnt -rno TARGET | grep -qF "$work/"; then
+    echo "left $work in place: something is still mounted under it" >&2
+  else
+    rm -rf --one-file-system "$work"
+  fi
+}
+trap cleanup EXIT
+
 echo "package: $(basename "$deb")"
 
 # Versioned dependencies on the C library and on Qt Widgets can only come from dpkg-shlibdeps
-# reading the binary.
+# reading the binary; no link shows the platform plugins, what draws the icon, or the font.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for library in libc6 libqt6widgets6; do
   [[ $depends =~ (^|, )$library\ \(\>=\ [^\)]+\) ]] || fail "Depends lacks a versioned $library"
 done
-
-contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for path in ./usr/bin/longcalc ./usr/share/applications/$app_id.desktop \
-  ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/metainfo/$app_id.metainfo.xml; do
-  grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+for package in qt6-qpa-plugins libqt6svg6 hicolor-icon-theme fonts-dejavu-extra; do
+  [[ $depends =~ (^|, )$package(,|$) ]] || fail "Depends lacks $package"
 done
 
-root=$scratch/root
-dpkg-deb -x "$deb" "$root"
-binary=$root/usr/bin/longcalc
-missing=$(ldd "$binary" | grep 'not found' || true)
-[ -z "$missing" ] || fail "unresolved libraries: $missing"
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+entries=("$unpacked"/usr/share/applications/*.desktop)
+[ ${#entries[@]} -eq 1 ] && [ -f "${entries[0]}" ] || fail "expected one menu entry: ${entries[*]}"
+app_id=$(basename "${entries[0]}" .desktop)
+icon=$(sed -n 's/^Icon=//p' "${entries[0]}")
+[ "$icon" = "$app_id" ] || fail "the menu entry's icon is \"$icon\", not its id $app_id"
+for path in usr/bin/longcalc usr/share/icons/hicolor/scalable/apps/$app_id.svg \
+  usr/share/metainfo/$app_id.metainfo.xml usr/share/man/man1/longcalc.1.gz \
+  usr/share/doc/longcalc/copyright usr/share/doc/longcalc/changelog.gz; do
+  [ -f "$unpacked/$path" ] || fail "the package lacks /$path"
+done
 
-# The calculator takes no arguments and runs until its window is closed: it has started if it is
-# still running after two seconds; then it is ended.
-env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$binary" >"$scratch/run.log" 2>&1 &
-pid=$!
-sleep 2
-if ! kill -0 "$pid" 2>/dev/null; then
-  status=0
-  wait "$pid" || status=$?
-  fail "the unpacked binary ended at once with status $status: $(cat "$scratch/run.log")"
-fi
-kill -TERM "$pid"
-wait "$pid" || true
-echo "the unpacked binary ran on the offscreen platform; its output: $(cat "$scratch/run.log")"
+# What the package says about itself names no address reserved for examples and documentation
+# (RFC 2606 and RFC 6761): no such address reaches anyone.
+reserved='([a-z0-9-]+\.)*example\.(com|net|org)\b|\.(example|invalid|test|localhost)\b'
+for text in "$(dpkg-deb -f "$deb")" "$(zcat "$unpacked/usr/share/man/man1/longcalc.1.gz")" \
+  "$(zcat "$unpacked/usr/share/doc/longcalc/changelog.gz")" \
+  "$(cat "$unpacked/usr/share/doc/longcalc/copyright" "${entries[0]}" \
+    "$unpacked/usr/share/metainfo/$app_id.metainfo.xml")"; do
+  found=$(grep -oiE "$reserved" <<<"$text" | sort -u | tr "\n" " " || true)
+  [ -z "$found" ] || fail "the package names reserved example addresses: $found"
+done
+
+# lintian's hardening tags are informational; they count as failures here, as errors and
+# warnings do.
+lintian_status=0
+lintian_report=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+echo "lintian: ${lintian_report:-no tags}"
+[ $lintian_status -eq 0 ] || fail "lintian found errors or warnings"
+! grep -q ' hardening-' <<<"$lintian_report" || fail "lintian finds the binary not hardened"
+# What hardening-check looks for: a position-independent executable, bound at once, with
+# read-only relocations and a stack protector.
+binary=$unpacked/usr/bin/longcalc
+readelf -h "$binary" | grep -q 'Type: *DYN' || fail "the binary is not position-independent"
+readelf -d "$binary" | grep -qE 'FLAGS.*\bNOW\b' || fail "the binary is not linked with -z now"
+readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary is not linked with -z relro"
+nm -D "$binary" | grep -q __stack_chk_fail || fail "the binary has no stack protector"
+
+# A minimal Debian 12, as debootstrap makes it.
+echo "debootstrap --variant=minbase bookworm from $mirror"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+  fail "debootstrap: $(tail -n 20 "$work/debootstrap.log")"
+mount --bind /dev "$root/dev"
+mount -t proc proc "$root/proc"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp "$deb" "$root/tmp/"
+installed() { chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' | grep -cx installed; }
+before=$(installed)
+in_chroot() { chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@"; }
+in_chroot apt-get update -qq >"$work/apt.log" 2>&1 || fail "apt-get update: $(cat "$work/apt.log")"
+in_chroot apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" \
+  >>"$work/apt.log" 2>&1 || fail "apt-get install: $(tail -n 30 "$work/apt.log")"
+after=$(installed)
+echo "installed with --no-install-recommends: $((after - before)) packages into a minimal" \
+  "Debian of $before"
+
+# Xvfb picks a free display and writes its number once it accepts clients; the chroot reaches it
+# through its abstract socket, which needs no file of the host.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+chroot "$root" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin longcalc \
+  >"$work/run.log" 2>&1 &
+app_pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1 || true)
+  [ -z "$window" ] || break
+  kill -0 "$app_pid" 2>/dev/null || fail "the installed program ended: $(cat "$work/run.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window of the installed program appeared: $(cat "$work/run.log")"
+echo "the installed program opened its window $window"
+# The icon is the installed one, found through the hicolor theme's index and drawn by the SVG icon
+# engine: without either no icon is set.
+xprop -id "$window" _NET_WM_ICON | grep -q 'CARDINAL' ||
+  fail "the window has no icon: $(cat "$work/run.log")"
+echo "its icon is set; its output: $(cat "$work/run.log")"
