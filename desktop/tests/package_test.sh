@@ -82,6 +82,8 @@ done
 # warnings do.
 lintian_status=0
 lintian_report=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+lintian_report=$(grep -vx 'running with root privileges is not recommended!' <<<"$lintian_report" ||
+  true)
 echo "lintian: ${lintian_report:-no tags}"
 [ $lintian_status -eq 0 ] || fail "lintian found errors or warnings"
 ! grep -q ' hardening-' <<<"$lintian_report" || fail "lintian finds the binary not hardened"
@@ -136,6 +138,10 @@ done
 echo "the installed program opened its window $window"
 # The icon is the installed one, found through the hicolor theme's index and drawn by the SVG icon
 # engine: without either no icon is set.
+for _ in $(seq 50); do
+  ! xprop -id "$window" _NET_WM_ICON | grep -q 'CARDINAL' || break
+  sleep 0.1
+done
 xprop -id "$window" _NET_WM_ICON | grep -q 'CARDINAL' ||
   fail "the window has no icon: $(cat "$work/run.log")"
 echo "its icon is set; its output: $(cat "$work/run.log")"
