@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
+source scripts/xvfb.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
 output=${1:-docs/longcalc.png}
 mkdir -p "$(dirname "$output")"
@@ -28,16 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 120 -nolisten tcp 3>"$scratch/display" \
-  2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.05
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
+start_xvfb "$scratch" -screen 0 1024x768x24 -dpi 120
 
 # A window manager draws the frame and title bar, as on a desktop.
 openbox >/dev/null 2>&1 &

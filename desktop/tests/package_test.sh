@@ -20,6 +20,7 @@ if [ -z "${LONGCALC_PACKAGE_TEST_NAMESPACE:-}" ]; then
   LONGCALC_PACKAGE_TEST_NAMESPACE=1 exec unshare --mount --propagation private -- bash "$0" "$@"
 fi
 deb=$(realpath "$1")
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 mirror=${MIRROR:-http://deb.debian.org/debian}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-package-test.XXXXXX")
@@ -113,16 +114,8 @@ after=$(installed)
 echo "installed with --no-install-recommends: $((after - before)) packages into a minimal" \
   "Debian of $before"
 
-# Xvfb picks a free display and writes its number once it accepts clients; the chroot reaches it
-# through its abstract socket, which needs no file of the host.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# The chroot reaches the X server through its abstract socket, which needs no file of the host.
+start_xvfb "$work" -screen 0 1024x768x24
 
 chroot "$root" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin longcalc \
   >"$work/run.log" 2>&1 &
