@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
-# hardening=+all adds immediate binding (-z now) to the default stack protector, fortified calls,
-# format checks and read-only relocations.
+# hardening=+all adds immediate binding (-z now) to the default stack protector,
+# _FORTIFY_SOURCE=2, format checks and read-only relocations.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
 cmake --preset package -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
