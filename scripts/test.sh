@@ -17,7 +17,8 @@ run_ctest() {
   local status=0
   ctest --preset "$1" -j "$(nproc)" | tee "$log" || status=$?
   local summary
-  summary=$(sed -n 's/^.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$log")
+  summary=$(sed -n 's/^.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' \
+    "$log")
   if [ -z "$summary" ]; then
     echo "ctest --preset $1 ran no tests (status $status)" >&2
     failed=$((failed + 1))
