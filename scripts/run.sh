@@ -10,7 +10,7 @@ cmake --build --preset program
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display to open the calculator on: neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
-  echo "Start it from a desktop session, or on a virtual X display:" >&2
+  echo "Start it on a desktop, or on a virtual X display:" >&2
   echo "  sudo apt-get install xvfb && xvfb-run -a build/program/window/longcalc" >&2
   exit 1
 fi
