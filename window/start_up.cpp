@@ -4,9 +4,14 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMargins>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#ifdef LONGCALC_NATIVE_FRAME
+#include <qpa/qplatformwindow.h>
+#endif
 
 #include "fitted_label.h"
 #include "fonts.h"
@@ -38,13 +43,27 @@ int Logical(double device_pixels, const QScreen& screen) {
   return qRound(device_pixels / screen.devicePixelRatio());
 }
 
-// Makes the window's outer size, frame included, the given one. Qt sizes a window without its
-// frame, and the frame is known only once the window manager has framed the shown window, some
-// events after show(); the fitter waits for it, fits once and goes.
+// The window manager's frame around the window, in device pixels. Qt's own frame margins are in
+// logical pixels, each side rounded: at a device pixel ratio of 2 a border of 1 pixel counts 2.
+QMargins DeviceFrame(const QWidget& form) {
+#ifdef LONGCALC_NATIVE_FRAME
+  if (const QWindow* window = form.windowHandle(); window && window->handle()) {
+    return window->handle()->frameMargins();
+  }
+#endif
+  const QRect outer = form.frameGeometry();
+  const QRect inner = form.geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom()) *
+         form.devicePixelRatioF();
+}
+
+// Makes the window's outer size, frame included, the given one in device pixels. Qt sizes a
+// window without its frame, and the frame is known only once the window manager has framed the
+// shown window, some events after show(); the fitter waits for it, fits once and goes.
 class FrameFitter final : public QObject {
  public:
-  FrameFitter(QWidget& form, QPoint place, QSize outer_size)
-      : QObject(&form), form_(form), place_(place), outer_size_(outer_size) {
+  FrameFitter(QWidget& form, QRect outer) : QObject(&form), form_(form), outer_(outer) {
     form.installEventFilter(this);
   }
 
@@ -56,18 +75,19 @@ class FrameFitter final : public QObject {
 
  private:
   void Fit() {
-    const QSize frame = form_.frameGeometry().size() - form_.geometry().size();
+    const QMargins frame = DeviceFrame(form_);
     if (fitted_ || frame.isNull()) return;
     fitted_ = true;
     form_.removeEventFilter(this);
-    form_.resize(outer_size_ - frame);
-    form_.move(place_);
+    const QScreen& screen = *form_.screen();
+    const QRect client = outer_ - frame;
+    form_.resize(Logical(client.width(), screen), Logical(client.height(), screen));
+    form_.move(Logical(outer_.x(), screen), Logical(outer_.y(), screen));
     deleteLater();
   }
 
   QWidget& form_;
-  const QPoint place_;
-  const QSize outer_size_;
+  const QRect outer_;
   bool fitted_ = false;
 };
 
@@ -128,11 +148,9 @@ void ScaleToScreen(QWidget& form, QWidget& client) {
 void ShowAtStoredPlace(QWidget& form) {
   const QRect outer = form.property("outerGeometry").toRect();
   const QScreen& screen = *form.screen();
-  const QPoint place(Logical(outer.x(), screen), Logical(outer.y(), screen));
-  const QSize size(Logical(outer.width(), screen), Logical(outer.height(), screen));
-  form.move(place);
-  form.resize(size);
-  new FrameFitter(form, place, size);
+  form.move(Logical(outer.x(), screen), Logical(outer.y(), screen));
+  form.resize(Logical(outer.width(), screen), Logical(outer.height(), screen));
+  new FrameFitter(form, outer);
   form.show();
 }
 

@@ -2,7 +2,7 @@
 """Starts the calculator on a virtual X display with a window manager at one resolution and checks,
 from outside the program, that its frame and every control are where the layout puts them.
 
-Usage: real_window_test.py LONGCALC DPI
+Usage: real_window_test.py LONGCALC DPI   (LONGCALC: the built program)
 
 The resolution reaches the program as X11 desktops give it, through the Xft.dpi resource. The
 frame is read with xwininfo as the window opens. Then the window is made large enough to show every
@@ -43,12 +43,14 @@ LAYOUT = {
 WINDOW = (192, 161, 696, 480)
 DESIGN_DPI, DESIGN_FONT_PIXELS, DESIGN_TEXT_HEIGHT, DESIGN_BANNER_PIXELS = 120, 13, 16, 33
 # The height of the text "0" in the window font, DejaVu Sans Condensed, at each size it is drawn in.
-TEXT_HEIGHTS = {10: 12, 13: 16, 16: 19}
+TEXT_HEIGHTS = {10: 12, 13: 16, 16: 19, 21: 25}
 SKY_BLUE = (166, 202, 240)
 # The client size that shows the whole layout at up to 192 pixels per inch.
 LARGE = (1060, 820)
 # Outside each edge the screenshot is searched this far for the edge.
 REACH = 4
+# From 168 pixels per inch Qt scales by 2, and whole logical pixels reach every other device pixel.
+SLACK = 0 if DPI < 168 else 1
 
 
 def nearest(value):
@@ -238,12 +240,17 @@ def main():
     places, font_pixels, text_height, banner_pixels = expected_places()
     failures = []
 
-    def check(what, seen, expected, slack=0):
+    def check(what, seen, expected, slack=SLACK):
         ok = seen is not None and all(abs(s - e) <= slack for s, e in zip(seen, expected))
         print(f"{'ok  ' if ok else 'FAIL'} {what}: {seen}, expected {expected}"
               + (f" within {slack}" if slack else ""))
         if not ok:
             failures.append(what)
+
+    def caption_slack(width):
+        """Hinting draws a caption at another size up to 2 % wider or narrower; at a scale factor of 2
+        Qt lays text out at half the pixel size, where hinting widens it by up to 7 %."""
+        return 2 + width * 2 // 100 if SLACK == 0 else width * 7 // 100
 
     def check_size(name, found, left_top):
         kind, _, _, width, height = LAYOUT[name]
@@ -257,14 +264,14 @@ def main():
         elif kind == "banner":
             scale = banner_pixels / DESIGN_BANNER_PIXELS
             expected = (nearest(width * scale), nearest(height * scale))
-            check(f"{name} width", size[:1], expected[:1], expected[0] * 2 // 100)
-            check(f"{name} height", size[1:], expected[1:], expected[1] * 2 // 100)
+            check(f"{name} width", size[:1], expected[:1], expected[0] * 2 // 100 + SLACK)
+            check(f"{name} height", size[1:], expected[1:], expected[1] * 2 // 100 + SLACK)
         else:
             # Labels fit their captions: within 2 pixels of the stored widths where the layout was
             # made, and of those widths grown with the font elsewhere, give or take the 2 % that
             # hinting at another size makes.
             expected = nearest(width * font_pixels / DESIGN_FONT_PIXELS)
-            check(f"{name} width", size[:1], (expected,), 2 + expected * 2 // 100)
+            check(f"{name} width", size[:1], (expected,), caption_slack(expected))
             check(f"{name} height", size[1:], (text_height,))
 
     def check_caption(name, shot, origin, background):
@@ -272,13 +279,15 @@ def main():
         side bearing, and stays inside the label."""
         left, top, _, _ = places[name]
         width = nearest(LAYOUT[name][3] * font_pixels / DESIGN_FONT_PIXELS)
-        label = (left, top, left + width + 2 + width * 2 // 100, top + text_height)
+        # At a scale factor of 2 a label's top and its height each round to a logical pixel.
+        label = (left - SLACK, top - SLACK, left + width + caption_slack(width),
+                 top + text_height + 2 * SLACK)
         search = (left - REACH, top - REACH, label[2] + REACH, label[3] + REACH)
         found = shot.ink(origin, search, background)
-        ok = (found is not None and left <= found[0] <= left + 1 and found[1] >= top and
-              found[2] <= label[2] and found[3] <= label[3])
-        print(f"{'ok  ' if ok else 'FAIL'} {name} caption: drawn at {found}, "
-              f"expected from {left}, {top} to {left + 1}, {top} within {label}")
+        ok = (found is not None and label[0] <= found[0] <= left + 1 + SLACK and
+              found[1] >= label[1] and found[2] <= label[2] and found[3] <= label[3])
+        print(f"{'ok  ' if ok else 'FAIL'} {name} caption: drawn at {found}, expected to start "
+              f"at x {left} to {left + 1 + SLACK} and to stay within {label}")
         if not ok:
             failures.append(name)
 
