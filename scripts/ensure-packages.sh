@@ -31,19 +31,22 @@ ensure_packages() {
 
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins (only
 # recommended by Qt's GUI library), the SVG icon engine and the icon theme in which Qt finds the
-# installed window icon, and the font that stands in for the layout's "MS Sans Serif"
+# installed window icon, and the fonts that stand in for the layout's "MS Sans Serif"
 # (window/CMakeLists.txt).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libqt6svg6 hicolor-icon-theme
-  fontconfig fonts-dejavu-extra)
+  fontconfig fonts-dejavu-extra fonts-liberation2)
 # What scripts/package.sh needs on top of BUILD_PACKAGES: the Debian build flags, dpkg-shlibdeps
 # and file, with which CPack finds the binary's library dependencies.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # What building and running every test needs, on top of BUILD_PACKAGES and PACKAGE_PACKAGES;
 # Google Benchmark and Xlib so that the benchmarks in bench/ are built with the tests (never run
 # by them); man to check the manual page. The package test checks the .deb with lintian and
-# installs it into a minimal Debian made by debootstrap, whose window it finds on Xvfb.
+# installs it into a minimal Debian made by debootstrap, whose window it finds on Xvfb. An X
+# server, a window manager, xrdb and the X tools that measure the window for
+# window/tests/real_window_test.py.
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang qt6-base-private-dev
-  libbenchmark-dev libx11-dev man-db lintian debootstrap xvfb x11-utils xdotool)
+  libbenchmark-dev libx11-dev man-db lintian debootstrap
+  python3 xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
 # What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What scripts/screenshot.sh needs on top of BUILD_PACKAGES: a virtual X display, a window

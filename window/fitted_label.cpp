@@ -6,6 +6,13 @@
 
 namespace longcalc {
 
+QSize CaptionSize(const QFont& font, const QString& caption) {
+  // Fractional metrics, rounded up: on a scaled screen a logical pixel is not a device pixel.
+  const QFontMetricsF metrics(font);
+  const QString measured = caption.isEmpty() ? QStringLiteral(" ") : caption;
+  return QSize(qCeil(metrics.horizontalAdvance(measured)), qCeil(metrics.height()));
+}
+
 FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent) { FitToCaption(); }
 
 void FittedLabel::setText(const QString& caption) {
@@ -18,11 +25,6 @@ void FittedLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) FitToCaption();
 }
 
-void FittedLabel::FitToCaption() {
-  // Fractional metrics, rounded up: on a scaled screen a logical pixel is not a device pixel.
-  const QFontMetricsF metrics(font());
-  const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
-  resize(qCeil(metrics.horizontalAdvance(measured)), qCeil(metrics.height()));
-}
+void FittedLabel::FitToCaption() { resize(CaptionSize(font(), text())); }
 
 }  // namespace longcalc

@@ -5,6 +5,10 @@
 
 namespace longcalc {
 
+// A caption's size drawn on one line in the font, in whole pixels of the font's own (an empty
+// caption measures as one space).
+QSize CaptionSize(const QFont& font, const QString& caption);
+
 // A label that keeps its size equal to its caption drawn on one line in its font (an empty caption
 // measures as one space), its left and top edges staying put. It refits whenever its caption or
 // font changes, so a message line widens to show a message and narrows again when it is cleared.

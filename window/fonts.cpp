@@ -15,4 +15,20 @@ void UseLayoutFamily() {
   QGuiApplication::setFont(font);
 }
 
+QFont FittedToCaptions(QFont font) {
+  struct StandIn {
+    const char* family;
+    int stretch;  // 0: as the family is drawn
+  };
+  static constexpr StandIn kStandIns[] = {{LONGCALC_LAYOUT_FAMILY, LONGCALC_LAYOUT_STRETCH},
+                                          {LONGCALC_BANNER_FAMILY, LONGCALC_BANNER_STRETCH}};
+  for (const StandIn& stand_in : kStandIns) {
+    if (stand_in.stretch > 0 && font.family() == QLatin1String(stand_in.family)) {
+      font.setStretch(stand_in.stretch);
+      break;
+    }
+  }
+  return font;
+}
+
 }  // namespace longcalc

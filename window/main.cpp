@@ -5,6 +5,7 @@
 #include "start_up.h"
 
 int main(int argc, char* argv[]) {
+  longcalc::UseWholeScaleFactors();
   QApplication application(argc, argv);
   // Taskbars find the menu entry, and Wayland the app id, by this name; the icon is the installed
   // one of the same name.

@@ -2,18 +2,26 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMargins>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#ifdef LONGCALC_NATIVE_FRAME
+#include <qpa/qplatformwindow.h>
+#endif
 
 #include "fitted_label.h"
+#include "fonts.h"
 
 namespace longcalc {
 namespace {
 
 constexpr double kDesignDpi = 120;
+// The height of the text "0" in the window font at the design resolution.
+constexpr int kDesignTextHeight = 16;
 
 // The pixel height at the design resolution of a font stored in points.
 int DesignPixels(const QFont& font) { return qRound(font.pointSizeF() * kDesignDpi / 72); }
@@ -25,25 +33,37 @@ QFont AtDevicePixels(QFont font, double device_pixels, const QScreen& screen) {
   return font;
 }
 
-// The height of a text line in the font drawn `device_pixels` high, in device pixels. It is
-// measured at a ratio of one, so that the heights at the design and the screen's resolution
-// compare whole pixel sizes and not the fractional logical sizes of a scaled screen.
+// The height of the text "0" in the font drawn `device_pixels` high, in device pixels.
 int DeviceTextHeight(QFont font, int device_pixels) {
   font.setPixelSize(device_pixels);
-  return QFontMetrics(font).height();
+  return CaptionSize(font, QStringLiteral("0")).height();
 }
 
 int Logical(double device_pixels, const QScreen& screen) {
   return qRound(device_pixels / screen.devicePixelRatio());
 }
 
-// Makes the window's outer size, frame included, the given one. Qt sizes a window without its
-// frame, and the frame is known only once the window manager has framed the shown window, some
-// events after show(); the fitter waits for it, fits once and goes.
+// The window manager's frame around the window, in device pixels. Qt's own frame margins are in
+// logical pixels, each side rounded: at a device pixel ratio of 2 a border of 1 pixel counts 2.
+QMargins DeviceFrame(const QWidget& form) {
+#ifdef LONGCALC_NATIVE_FRAME
+  if (const QWindow* window = form.windowHandle(); window && window->handle()) {
+    return window->handle()->frameMargins();
+  }
+#endif
+  const QRect outer = form.frameGeometry();
+  const QRect inner = form.geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom()) *
+         form.devicePixelRatioF();
+}
+
+// Makes the window's outer size, frame included, the given one in device pixels. Qt sizes a
+// window without its frame, and the frame is known only once the window manager has framed the
+// shown window, some events after show(); the fitter waits for it, fits once and goes.
 class FrameFitter final : public QObject {
  public:
-  FrameFitter(QWidget& form, QPoint place, QSize outer_size)
-      : QObject(&form), form_(form), place_(place), outer_size_(outer_size) {
+  FrameFitter(QWidget& form, QRect outer) : QObject(&form), form_(form), outer_(outer) {
     form.installEventFilter(this);
   }
 
@@ -55,47 +75,48 @@ class FrameFitter final : public QObject {
 
  private:
   void Fit() {
-    const QSize frame = form_.frameGeometry().size() - form_.geometry().size();
+    const QMargins frame = DeviceFrame(form_);
     if (fitted_ || frame.isNull()) return;
     fitted_ = true;
     form_.removeEventFilter(this);
-    form_.resize(outer_size_ - frame);
-    form_.move(place_);
+    const QScreen& screen = *form_.screen();
+    const QRect client = outer_ - frame;
+    form_.resize(Logical(client.width(), screen), Logical(client.height(), screen));
+    form_.move(Logical(outer_.x(), screen), Logical(outer_.y(), screen));
     deleteLater();
   }
 
   QWidget& form_;
-  const QPoint place_;
-  const QSize outer_size_;
+  const QRect outer_;
   bool fitted_ = false;
 };
 
 }  // namespace
 
+void UseWholeScaleFactors() {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
+
 void ScaleToScreen(QWidget& form, QWidget& client) {
   const QScreen& screen = *form.screen();
   const double dpi = screen.logicalDotsPerInchY() * screen.devicePixelRatio();
 
-  const QFont stored = form.font();
-  const int design_pixels = DesignPixels(stored);
-  // The layout was made where the window font was design_pixels high; the heights of a text line
-  // there and here give the scale.
-  const int design_height = DeviceTextHeight(stored, design_pixels);
-  const int window_pixels = qRound(design_pixels * dpi / kDesignDpi);
-  const QFont window_font = AtDevicePixels(stored, window_pixels, screen);
+  const QFont stored = FittedToCaptions(form.font());
+  const int window_pixels = qRound(DesignPixels(stored) * dpi / kDesignDpi);
   const int height = DeviceTextHeight(stored, window_pixels);
-  const double ratio = double(height) / design_height;
+  const double ratio = double(height) / kDesignTextHeight;
 
   const QList<QWidget*> controls = client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   QList<QRect> design_places;
   for (const QWidget* control : controls) design_places.append(control->geometry());
 
   // Fonts first: labels refit to their captions on every font change.
-  form.setFont(window_font);
+  form.setFont(AtDevicePixels(stored, window_pixels, screen));
   for (QWidget* control : controls) {
     if (control->testAttribute(Qt::WA_SetFont)) {
-      control->setFont(
-          AtDevicePixels(control->font(), qRound(DesignPixels(control->font()) * ratio), screen));
+      const QFont own = FittedToCaptions(control->font());
+      control->setFont(AtDevicePixels(own, qRound(DesignPixels(own) * ratio), screen));
     }
   }
 
@@ -103,18 +124,20 @@ void ScaleToScreen(QWidget& form, QWidget& client) {
   for (qsizetype i = 0; i < controls.size(); ++i) {
     QWidget* control = controls[i];
     const QRect& design = design_places[i];
-    const int left = qRound(design.x() * ratio);
-    const int top = qRound(design.y() * ratio);
-    const int right = qRound((design.x() + design.width()) * ratio);
-    int bottom = qRound((design.y() + design.height()) * ratio);
+    // Each edge is rounded on its own, so that neighbouring controls keep their edges in line.
+    const int device_top = qRound(design.y() * ratio);
+    int device_bottom = qRound((design.y() + design.height()) * ratio);
     if (qobject_cast<QLineEdit*>(control)) {
-      bottom = top + height + (design.height() - design_height);
+      device_bottom = device_top + height + (design.height() - kDesignTextHeight);
     }
+    const int left = Logical(qRound(design.x() * ratio), screen);
+    const int top = Logical(device_top, screen);
+    const int right = Logical(qRound((design.x() + design.width()) * ratio), screen);
+    const int bottom = Logical(device_bottom, screen);
     if (qobject_cast<FittedLabel*>(control)) {
-      control->move(Logical(left, screen), Logical(top, screen));
+      control->move(left, top);
     } else {
-      control->setGeometry(Logical(left, screen), Logical(top, screen),
-                           Logical(right - left, screen), Logical(bottom - top, screen));
+      control->setGeometry(left, top, right - left, bottom - top);
     }
     extent |= control->geometry();
   }
@@ -125,11 +148,9 @@ void ScaleToScreen(QWidget& form, QWidget& client) {
 void ShowAtStoredPlace(QWidget& form) {
   const QRect outer = form.property("outerGeometry").toRect();
   const QScreen& screen = *form.screen();
-  const QPoint place(Logical(outer.x(), screen), Logical(outer.y(), screen));
-  const QSize size(Logical(outer.width(), screen), Logical(outer.height(), screen));
-  form.move(place);
-  form.resize(size);
-  new FrameFitter(form, place, size);
+  form.move(Logical(outer.x(), screen), Logical(outer.y(), screen));
+  form.resize(Logical(outer.width(), screen), Logical(outer.height(), screen));
+  new FrameFitter(form, outer);
   form.show();
 }
 

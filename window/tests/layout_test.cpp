@@ -27,15 +27,16 @@ QRect DeviceRect(const QWidget* widget, const QRect& logical) {
 QColor Fill(const QWidget* widget) { return widget->palette().color(widget->backgroundRole()); }
 
 // The screens the layout is checked on; the effective resolution is Qt's logical DPI times the
-// device pixel ratio. `scale` is the height of a text line in the window font at this resolution
-// over its height at the design resolution, for the font that stands in for MS Sans Serif:
-// 15 pixels at 13 pixels (120 dpi), 11 at 10 pixels (96 dpi), 19 at 16 pixels (144 dpi).
+// device pixel ratio. At each, the window font is 13 pixels scaled by the resolution over 120; the
+// layout scales by the height of the text "0" in it over 16, the height at 120 pixels per inch.
+// The heights are those of the font standing in for MS Sans Serif, DejaVu Sans Condensed.
 struct Screen {
   int dpi;
-  int line_height;
-  double scale;
+  int font_pixels;
+  int text_height;
+  double scale() const { return text_height / 16.0; }
 };
-constexpr Screen kScreens[] = {{96, 11, 11.0 / 15}, {120, 15, 1.0}, {144, 19, 19.0 / 15}};
+constexpr Screen kScreens[] = {{96, 10, 12}, {120, 13, 16}, {144, 16, 19}, {192, 21, 25}};
 
 int Scaled(int design, double scale) { return int(std::lround(design * scale)); }
 
@@ -48,6 +49,12 @@ class LayoutTest : public QObject {
   std::unique_ptr<TForm1> form_;
   Screen screen_{};
 
+  int Slack() const { return form_->devicePixelRatioF() == 1 ? 0 : 1; }
+
+ public:
+  // Before the application object is made, as the program's main does.
+  static void initMain() { UseWholeScaleFactors(); }
+
  private slots:
   void initTestCase() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -59,7 +66,7 @@ class LayoutTest : public QObject {
         known = true;
       }
     }
-    QVERIFY2(known, "run with QT_FONT_DPI set to 96, 120 or 144");
+    QVERIFY2(known, "run with QT_FONT_DPI set to 96, 120, 144 or 192");
     form_ = std::make_unique<TForm1>();
     ShowAtStoredPlace(*form_);
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -70,21 +77,24 @@ class LayoutTest : public QObject {
   void windowKeepsItsPlaceAndSize() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
     const QRect outer = DeviceRect(form_.get(), form_->frameGeometry());
-    QVERIFY2(std::abs(outer.x() - 192) <= 1 && std::abs(outer.y() - 161) <= 1,
+    // Whole logical pixels reach every device pixel only at a device pixel ratio of one.
+    const int slack = Slack();
+    QVERIFY2(std::abs(outer.x() - 192) <= slack && std::abs(outer.y() - 161) <= slack,
              qPrintable(QStringLiteral("place %1, %2").arg(outer.x()).arg(outer.y())));
-    QVERIFY2(std::abs(outer.width() - 696) <= 1 && std::abs(outer.height() - 480) <= 1,
+    QVERIFY2(std::abs(outer.width() - 696) <= slack && std::abs(outer.height() - 480) <= slack,
              qPrintable(QStringLiteral("size %1 x %2").arg(outer.width()).arg(outer.height())));
     QVERIFY(form_->frameGeometry() != form_->geometry());
   }
 
   void windowFont() {
     // The form names the installed family itself: Qt never looks for one it does not have.
-    QCOMPARE(form_->font().family(), QStringLiteral("DejaVu Sans Condensed"));
+    QCOMPARE(form_->font().family(), QStringLiteral(LONGCALC_LAYOUT_FAMILY));
     QCOMPARE(QFontInfo(form_->font()).family(), form_->font().family());
     QCOMPARE(QGuiApplication::font().family(), form_->font().family());
     const double device_pixels =
         form_->font().pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
-    QCOMPARE(qRound(device_pixels), qRound(13.0 * screen_.dpi / 120));
+    QCOMPARE(qRound(device_pixels), screen_.font_pixels);
+    QCOMPARE(qRound(13.0 * screen_.dpi / 120), screen_.font_pixels);
   }
 
   void controls_data() {
@@ -126,40 +136,54 @@ class LayoutTest : public QObject {
     auto* control = form_->client->findChild<QWidget*>(name);
     QVERIFY(control);
     const QRect actual = DeviceRect(control, control->geometry());
-    const double scale = screen_.scale;
-    const QRect expected(QPoint(Scaled(design.left(), scale), Scaled(design.top(), scale)),
-                         QPoint(Scaled(design.left() + design.width(), scale) - 1,
-                                Scaled(design.top() + design.height(), scale) - 1));
-    const QString seen = QStringLiteral("%1, %2, %3 x %4; expected %5, %6, %7 x %8")
-                             .arg(actual.x())
-                             .arg(actual.y())
-                             .arg(actual.width())
-                             .arg(actual.height())
-                             .arg(expected.x())
-                             .arg(expected.y())
-                             .arg(expected.width())
-                             .arg(expected.height());
-    // Logical pixels are device pixels over the device pixel ratio: one pixel of rounding.
-    const int slack = 1;
-    QVERIFY2(std::abs(actual.x() - expected.x()) <= slack, qPrintable(seen));
-    QVERIFY2(std::abs(actual.y() - expected.y()) <= slack, qPrintable(seen));
+    const double scale = screen_.scale();
+    // Edges: left, top, and right and bottom one past the last pixel, as the layout scales them.
+    const int left = Scaled(design.left(), scale);
+    const int top = Scaled(design.top(), scale);
+    const int right = Scaled(design.left() + design.width(), scale);
+    int bottom = Scaled(design.top() + design.height(), scale);
+    // Edit fields are as high as their font makes them: 24 pixels where the text is 16.
+    if (qobject_cast<QLineEdit*>(control)) bottom = top + screen_.text_height + 24 - 16;
+    const QString seen = QStringLiteral("edges %1, %2, %3, %4; the layout's %5, %6, %7, %8")
+                             .arg(actual.left())
+                             .arg(actual.top())
+                             .arg(actual.left() + actual.width())
+                             .arg(actual.top() + actual.height())
+                             .arg(left)
+                             .arg(top)
+                             .arg(right)
+                             .arg(bottom);
+    const int slack = Slack();
+    QVERIFY2(std::abs(actual.left() - left) <= slack, qPrintable(seen));
+    QVERIFY2(std::abs(actual.top() - top) <= slack, qPrintable(seen));
     if (auto* label = qobject_cast<FittedLabel*>(control)) {
-      // Captions in the substitute font are a few pixels off MS Sans Serif's; the banner, with its
-      // twenty spaces, is about a tenth wider.
-      const int font_slack = name == "Label5" ? expected.width() * 12 / 100 : 12;
-      QVERIFY2(std::abs(actual.width() - expected.width()) <= font_slack, qPrintable(seen));
-      QVERIFY2(std::abs(actual.height() - expected.height()) <= Scaled(3, scale) + slack,
-               qPrintable(seen));
+      // Labels fit their captions: within 2 pixels of the stored sizes at the design resolution,
+      // the banner within 2 %. Elsewhere the captions grow with the font, not with the layout,
+      // give or take the 2 % that hinting at another size makes.
+      const bool banner = name == "Label5";
+      const double font_scale = banner ? Scaled(33, scale) / 33.0 : screen_.font_pixels / 13.0;
+      const int width = Scaled(design.width(), font_scale);
+      int width_slack = banner ? width * 2 / 100 : 2 + (screen_.dpi == 120 ? 0 : width / 50);
+      // At a device pixel ratio of 2 Qt lays text out at half the pixel size (10.5 pixels at 192
+      // dpi), where hinting makes the captions up to 7 % wider than at 21.
+      if (slack > 0) width_slack = width * 7 / 100;
+      // The empty message line measures as one space, not as its stored single pixel.
+      if (!caption.isEmpty()) {
+        QVERIFY2(std::abs(actual.width() - width) <= width_slack, qPrintable(seen));
+      }
+      if (banner) {
+        const int height = Scaled(design.height(), font_scale);
+        QVERIFY2(std::abs(actual.height() - height) <= height * 2 / 100 + slack, qPrintable(seen));
+      } else {
+        QVERIFY2(std::abs(actual.height() - screen_.text_height) <= slack, qPrintable(seen));
+      }
       QCOMPARE(label->text(), caption);
       QVERIFY(label->autoFillBackground());
       QCOMPARE(label->palette().color(label->foregroundRole()),
                QApplication::palette().color(QPalette::WindowText));
     } else {
-      QVERIFY2(std::abs(actual.width() - expected.width()) <= slack, qPrintable(seen));
-      // Edit fields are as high as their font makes them: 24 pixels at the design resolution.
-      const int height =
-          qobject_cast<QLineEdit*>(control) ? 24 + screen_.line_height - 15 : expected.height();
-      QVERIFY2(std::abs(actual.height() - height) <= slack, qPrintable(seen));
+      QVERIFY2(std::abs(actual.left() + actual.width() - right) <= slack, qPrintable(seen));
+      QVERIFY2(std::abs(actual.top() + actual.height() - bottom) <= slack, qPrintable(seen));
     }
     if (auto* field = qobject_cast<QLineEdit*>(control)) QCOMPARE(field->text(), caption);
     if (auto* button = qobject_cast<QPushButton*>(control)) {
@@ -186,10 +210,10 @@ class LayoutTest : public QObject {
 
   void bannerFontScalesWithTheLayout() {
     const QFont font = form_->Label5->font();
-    QCOMPARE(font.family(), QStringLiteral("DejaVu Sans Condensed"));
+    QCOMPARE(font.family(), QStringLiteral(LONGCALC_BANNER_FAMILY));
     const double device_pixels =
         font.pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
-    QCOMPARE(qRound(device_pixels), Scaled(33, screen_.scale));
+    QCOMPARE(qRound(device_pixels), Scaled(33, screen_.scale()));
   }
 
   void windowIsTheButtonFace() {
@@ -206,7 +230,7 @@ class LayoutTest : public QObject {
 
     QCOMPARE(form_->Label4->text(), QString());
     QCOMPARE(form_->Label4->size(), empty);
-    QVERIFY2(message.width() > 60 * screen_.scale / form_->devicePixelRatioF(),
+    QVERIFY2(message.width() > 60 * screen_.scale() / form_->devicePixelRatioF(),
              qPrintable(QString::number(message.width())));
     QCOMPARE(message.height(), empty.height());
   }
