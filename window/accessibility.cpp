@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,19 @@
 
 namespace longcalc {
 namespace {
+
+// The message line: a notification that a screen reader speaks when it is shown, named by the
+// message it shows. The label announces each change of its caption as a change of this name.
+class AccessibleMessageLine final : public QAccessibleWidget {
+ public:
+  explicit AccessibleMessageLine(QLabel* line)
+      : QAccessibleWidget(line, QAccessible::Notification) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+};
 
 // Qt asks each factory once for every class of the object, from the most derived one up, and
 // asks the factories installed last first.
@@ -21,6 +35,10 @@ QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* objec
   if (class_name == QLatin1String("QLineEdit")) {
     return new AccessibleLineEdit(static_cast<QLineEdit*>(object));
   }
+  if (class_name == QLatin1String("longcalc::FittedLabel") &&
+      object->objectName() == QLatin1String("Label4")) {
+    return new AccessibleMessageLine(static_cast<QLabel*>(object));
+  }
   return nullptr;
 }
 
@@ -31,16 +49,9 @@ void UseWindowAccessibility() {
   (void)installed;
 }
 
-void DescribeFocusWithMessage(QWidget& line, const QString& message) {
-  QWidget* window = line.window();
-  QWidget* focused = window->focusWidget();
-  for (QWidget* control : window->findChildren<QWidget*>()) {
-    const QString description = control == focused ? message : QString();
-    // Setting a different description raises the event that carries it to the screen reader.
-    if (control->accessibleDescription() != description) {
-      control->setAccessibleDescription(description);
-    }
-  }
+void AnnounceMessage(QWidget& line) {
+  QAccessibleEvent shown(&line, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }
 
 }  // namespace longcalc

@@ -1,19 +1,17 @@
 #pragma once
 
-class QString;
 class QWidget;
 
 namespace longcalc {
 
-// Puts the window's own accessible interfaces in place of Qt's: the window as a frame, and the
-// edit fields as AccessibleLineEdit. Call once a QApplication exists, before the window is built;
-// later calls do nothing.
+// Puts the window's own accessible interfaces in place of Qt's: the window as a frame, the edit
+// fields as AccessibleLineEdit, and the message line Label4 as a notification whose name is its
+// caption. Call once a QApplication exists, before the window is built; later calls do nothing.
 void UseWindowAccessibility();
 
-// Tells a screen reader the message line's new caption. Orca presents a change of any object's
-// text only for the object that has the focus, so the focused control of the line's window is
-// given the message as its accessible description, and every other control none; an empty
-// message takes every description away.
-void DescribeFocusWithMessage(QWidget& line, const QString& message);
+// Tells a screen reader that the message line shows a new message. Orca presents no change of an
+// object that does not have the focus, except a notification that is shown: the line, a
+// notification to AT-SPI, reports itself shown again with its new caption.
+void AnnounceMessage(QWidget& line);
 
 }  // namespace longcalc

@@ -21,7 +21,7 @@ void ControlTexts::Write(Field field, TextView text) {
   if (field == Field::Label4) {
     if (label4_->text() == written) return;
     label4_->setText(written);
-    DescribeFocusWithMessage(*label4_, written);
+    if (!written.isEmpty()) AnnounceMessage(*label4_);
     return;
   }
   QLineEdit* edit = edits_[FieldIndex(field)];

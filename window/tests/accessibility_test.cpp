@@ -184,7 +184,7 @@ class AccessibilityTest : public QObject {
     Edit("Edit2")->setText(second);
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Control("Label4"));
     QVERIFY(line != nullptr);
-    QCOMPARE(line->role(), QAccessible::StaticText);
+    QCOMPARE(line->role(), QAccessible::Notification);
     Announcements().clear();
 
     QTest::mouseClick(Control(button), Qt::LeftButton);
@@ -334,40 +334,32 @@ class AccessibilityTest : public QObject {
     }
   }
 
-  // The message line is not focused and a screen reader presents no change of it; a refusal is
-  // also the description of the focused control, which Orca speaks, until the message goes.
-  void refusalDescribesTheFocusedControl() {
-    Edit("Edit1")->setText(Digits(20));
-    Edit("Edit2")->setText(Digits(16));
-    Control("Button1")->setFocus();
+  // A screen reader presents no change of a control that is not focused, but speaks a
+  // notification that is shown: the message line is one, and each new message shows it again.
+  void refusalShowsTheMessageLineAgain_data() { messageLineIsAnnouncedWhenItChanges_data(); }
+
+  void refusalShowsTheMessageLineAgain() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    Edit("Edit1")->setText(first);
+    Edit("Edit2")->setText(second);
     Announcements().clear();
-    QTest::keyClick(Control("Button1"), Qt::Key_Space);
-    QCOMPARE(qobject_cast<QLabel*>(Control("Label4"))->text(), "большие числа");
-    std::vector<Announcement> described =
-        AnnouncementsOf(QAccessible::DescriptionChanged, "Button1");
-    QCOMPARE(described.size(), std::size_t{1});
-    QCOMPARE(
-        QAccessible::queryAccessibleInterface(Control("Button1"))->text(QAccessible::Description),
-        "большие числа");
+    QTest::mouseClick(Control(button), Qt::LeftButton);
+    std::vector<Announcement> shown = AnnouncementsOf(QAccessible::ObjectShow, "Label4");
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].name, message);
 
-    // The same refusal once more leaves the message as it was and tells nothing new.
+    // The same refusal again leaves the message as it stands and tells nothing new.
     Announcements().clear();
-    QTest::keyClick(Control("Button1"), Qt::Key_Space);
-    QVERIFY(AnnouncementsOf(QAccessible::DescriptionChanged, "Button1").empty());
+    QTest::mouseClick(Control(button), Qt::LeftButton);
+    QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
 
-    // Refused again from another control: the description moves with the focus.
-    Edit("Edit1")->setText(Digits(38));
-    Control("Button2")->setFocus();
-    QTest::keyClick(Control("Button2"), Qt::Key_Space);
-    QCOMPARE(Control("Button2")->accessibleDescription(), "1-ое большое число");
-    QCOMPARE(Control("Button1")->accessibleDescription(), "");
-
-    // An edit clears the message, and with it every description.
-    QTest::keyClick(Control("Edit2"), Qt::Key_Backspace);
+    // Clearing the message is no news either.
+    QTest::keyClick(Control("Edit1"), Qt::Key_Backspace);
     QCOMPARE(qobject_cast<QLabel*>(Control("Label4"))->text(), "");
-    for (QWidget* control : form_->findChildren<QWidget*>()) {
-      QVERIFY2(control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
-    }
+    QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
   }
 
   // A result longer than its field is shown from its first digit, where a reader starts.
