@@ -34,9 +34,10 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libqt6gui6 fontconfig fonts-d
 # so that the benchmarks in bench/ are built with the tests (never run by them).
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream dpkg-dev file clang
   qt6-base-private-dev libbenchmark-dev libx11-dev
-  # The window on a desktop: X server, window manager, accessibility bus, themes, screenshots.
-  xvfb openbox x11-utils imagemagick dbus at-spi2-core libglib2.0-bin python3-pyatspi
-  qt6-gtk-platformtheme qt6ct)
+  # The window on a desktop: X server, window manager, accessibility bus, themes, screenshots,
+  # and a Wayland compositor with Qt's Wayland platform.
+  xvfb openbox x11-utils xdotool imagemagick dbus at-spi2-core libglib2.0-bin python3-pyatspi
+  qt6-gtk-platformtheme qt6ct weston qt6-wayland)
 # What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What scripts/screenshot.sh needs on top of BUILD_PACKAGES: a virtual X display, a window
