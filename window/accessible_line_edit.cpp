@@ -36,7 +36,6 @@ QAccessible::State AccessibleLineEdit::state() const {
   state.editable = !edit()->isReadOnly();
   state.readOnly = edit()->isReadOnly();
   state.selectableText = true;
-  if (edit()->hasSelectedText()) state.selected = true;
   return state;
 }
 

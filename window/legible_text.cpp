@@ -28,14 +28,17 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 
 void KeepTextLegible(QWidget& control, QPalette::ColorRole background, QPalette::ColorRole text) {
   QPalette palette = control.palette();
-  for (const QPalette::ColorGroup group :
-       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+  bool changed = false;
+  // The groups a shown control is drawn in; the window's controls are never disabled.
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     if (ContrastRatio(palette.color(group, text), palette.color(group, background)) <
         kLegibleContrast) {
       palette.setColor(group, text, Qt::black);
+      changed = true;
     }
   }
-  control.setPalette(palette);
+  // Under a light theme the control keeps the palette it inherits, and follows the theme.
+  if (changed) control.setPalette(palette);
 }
 
 }  // namespace longcalc

@@ -12,7 +12,7 @@ double ContrastRatio(const QColor& a, const QColor& b);
 
 // A control drawn on a fixed light colour of its own keeps the theme's text colour where that
 // colour reads well on it (at least 4.5:1, as under every light theme) and is drawn in black
-// where it does not (a dark theme's light text). Every colour group is checked.
+// where it does not (a dark theme's light text), in the active and the inactive colour group.
 void KeepTextLegible(QWidget& control, QPalette::ColorRole background, QPalette::ColorRole text);
 
 }  // namespace longcalc
