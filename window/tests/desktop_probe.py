@@ -73,12 +73,6 @@ class Calculator:
             self.process.kill()
             self.process.wait()
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.close()
-
     def all(self, role=None):
         found = []
 
