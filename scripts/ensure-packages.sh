@@ -41,12 +41,13 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # What building and running every test needs, on top of BUILD_PACKAGES and PACKAGE_PACKAGES;
 # Google Benchmark and Xlib so that the benchmarks in bench/ are built with the tests (never run
 # by them); man to check the manual page. The package test checks the .deb with lintian and
-# installs it into a minimal Debian made by debootstrap, whose window it finds on Xvfb. An X
-# server, a window manager, xrdb and the X tools that measure the window for
-# window/tests/real_window_test.py.
+# installs it into a minimal Debian made by debootstrap, whose window it finds on Xvfb.
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang qt6-base-private-dev
-  libbenchmark-dev libx11-dev man-db lintian debootstrap
-  python3 xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick)
+  libbenchmark-dev libx11-dev man-db lintian debootstrap python3
+  # The window on a desktop: X server, window manager, xrdb, accessibility bus, themes,
+  # screenshots, and a Wayland compositor with Qt's Wayland platform.
+  xvfb openbox x11-utils x11-xserver-utils xdotool imagemagick dbus at-spi2-core libglib2.0-bin
+  python3-pyatspi qt6-gtk-platformtheme qt6ct weston qt6-wayland)
 # What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What scripts/screenshot.sh needs on top of BUILD_PACKAGES: a virtual X display, a window

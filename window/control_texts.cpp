@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "accessibility.h"
 #include "qt_text.h"
 
 namespace longcalc {
@@ -18,11 +19,16 @@ TextView ControlTexts::Read(Field field) {
 void ControlTexts::Write(Field field, TextView text) {
   const QString written = ToQString(text);
   if (field == Field::Label4) {
-    if (label4_->text() != written) label4_->setText(written);
+    if (label4_->text() == written) return;
+    label4_->setText(written);
+    if (!written.isEmpty()) AnnounceMessage(*label4_);
     return;
   }
   QLineEdit* edit = edits_[FieldIndex(field)];
-  if (edit->text() != written) edit->setText(written);
+  if (edit->text() == written) return;
+  edit->setText(written);
+  // A result is read from its first digit: a long one would otherwise show only its end.
+  if (field == Field::Edit3 || field == Field::Edit5) edit->setCursorPosition(0);
 }
 
 }  // namespace longcalc

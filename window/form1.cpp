@@ -1,8 +1,10 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "commands.h"
 #include "fonts.h"
 #include "guarded.h"
+#include "legible_text.h"
 #include "operand_fields.h"
 #include "start_up.h"
 
@@ -10,9 +12,13 @@ namespace longcalc {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   UseLayoutFamily();
+  UseWindowAccessibility();
   // setupUi sets the initial texts before it connects the change signals, so no handler runs
   // while the window is built.
   setupUi(this);
+  // The banner and the memo keep their fixed light colours under a dark theme too.
+  KeepTextLegible(*Label5, QPalette::Window, QPalette::WindowText);
+  KeepTextLegible(*Memo1, QPalette::Base, QPalette::Text);
   texts_ = std::make_unique<ControlTexts>(Edit1, Edit2, Edit3, Edit5, Label4);
   ScaleToScreen(*this, *client);
   // The window opens with the focus in the first field of the tab order, its text selected so

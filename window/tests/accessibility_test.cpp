@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,7 +184,7 @@ class AccessibilityTest : public QObject {
     Edit("Edit2")->setText(second);
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Control("Label4"));
     QVERIFY(line != nullptr);
-    QCOMPARE(line->role(), QAccessible::StaticText);
+    QCOMPARE(line->role(), QAccessible::Notification);
     Announcements().clear();
 
     QTest::mouseClick(Control(button), Qt::LeftButton);
@@ -220,12 +221,12 @@ class AccessibilityTest : public QObject {
     QTest::newRow("Tab 7: clear") << int(Qt::Key_Tab) << 7 << "Button3"
                                   << "очистить";
     QTest::newRow("Tab 8: memo") << int(Qt::Key_Tab) << 8 << "Memo1"
-                                 << "";
+                                 << "веб-адрес";
     // The memo does not keep Tab for itself: the walk goes round to the start.
     QTest::newRow("Tab 9: back to the first number") << int(Qt::Key_Tab) << 9 << "Edit1"
                                                      << "число 1";
     QTest::newRow("Shift+Tab once: memo") << int(Qt::Key_Backtab) << 1 << "Memo1"
-                                          << "";
+                                          << "веб-адрес";
     QTest::newRow("Shift+Tab 2: clear") << int(Qt::Key_Backtab) << 2 << "Button3"
                                         << "очистить";
   }
@@ -243,7 +244,151 @@ class AccessibilityTest : public QObject {
     QCOMPARE(focus.back().name, announced);
   }
 
-  // The Overview's road and the other two commands, from the keyboard alone.
+  void windowIsAFrameNamedByItsTitle() {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(form_.get());
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), QAccessible::Window);
+    QCOMPARE(iface->text(QAccessible::Name), "Form1");
+  }
+
+  // Text queries as a screen reader makes them, by offset and boundary. Each row's text is
+  // written into the notes field, which keeps spaces; offset -2 stands for the caret, which
+  // setText leaves at the end.
+  void fieldTextIsQueriedAtEveryOffset_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("step");  // -1 before, 0 at, 1 after the offset
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const int chars = QAccessible::CharBoundary;
+    const int words = QAccessible::WordBoundary;
+    const int sentences = QAccessible::SentenceBoundary;
+    const int lines = QAccessible::LineBoundary;
+    QTest::newRow("word at the end of 123") << "123" << 3 << words << 0 << "123" << 0 << 3;
+    QTest::newRow("word at the end of 20 digits")
+        << Digits(20) << 20 << words << 0 << Digits(20) << 0 << 20;
+    QTest::newRow("sentence at the end") << "123" << 3 << sentences << 0 << "123" << 0 << 3;
+    QTest::newRow("line at the end") << "123" << 3 << lines << 0 << "123" << 0 << 3;
+    QTest::newRow("word at the caret") << "123" << -2 << words << 0 << "123" << 0 << 3;
+    QTest::newRow("character at the end is empty") << "123" << 3 << chars << 0 << "" << 3 << 3;
+    QTest::newRow("character before the end") << "123" << 3 << chars << -1 << "3" << 2 << 3;
+    QTest::newRow("character after the last") << "123" << 2 << chars << 1 << "" << 3 << 3;
+    QTest::newRow("character past the end") << "123" << 3 << chars << 1 << "" << -1 << -1;
+    QTest::newRow("character before the start") << "123" << 0 << chars << -1 << "" << -1 << -1;
+    QTest::newRow("word after the end") << "123" << 3 << words << 1 << "" << -1 << -1;
+    QTest::newRow("second word from the first") << "12 345" << 0 << words << 1 << " " << 2 << 3;
+    QTest::newRow("word before the end of two") << "12 345" << 6 << words << -1 << " " << 2 << 3;
+    QTest::newRow("word in the middle") << "12 345" << 4 << words << 0 << "345" << 3 << 6;
+    QTest::newRow("word in an empty field") << "" << 0 << words << 0 << "" << 0 << 0;
+    QTest::newRow("character in an empty field") << "" << 0 << chars << 0 << "" << 0 << 0;
+    QTest::newRow("offset beyond the text") << "123" << 4 << words << 0 << "" << -1 << -1;
+    QTest::newRow("negative offset") << "123" << -1 << chars << 0 << "" << -1 << -1;
+  }
+
+  void fieldTextIsQueriedAtEveryOffset() {
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, boundary);
+    QFETCH(int, step);
+    QFETCH(QString, found);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    Edit("Edit4")->setText(text);
+    QAccessibleTextInterface* iface = TextOf("Edit4");
+    QVERIFY(iface != nullptr);
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    int found_start = -5;
+    int found_end = -5;
+    const QString answer =
+        step < 0   ? iface->textBeforeOffset(offset, type, &found_start, &found_end)
+        : step > 0 ? iface->textAfterOffset(offset, type, &found_start, &found_end)
+                   : iface->textAtOffset(offset, type, &found_start, &found_end);
+    QCOMPARE(answer, found);
+    QCOMPARE(found_start, start);
+    QCOMPARE(found_end, end);
+  }
+
+  // A screen reader splits a line where its attribute runs end: one run covers a field's text,
+  // from any offset, the end included.
+  void attributeRunCoversTheFieldText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("4 digits") << "5535";
+    QTest::newRow("20 digits") << Digits(20);
+    QTest::newRow("empty") << "";
+  }
+
+  void attributeRunCoversTheFieldText() {
+    QFETCH(QString, text);
+    Edit("Edit2")->setText(text);
+    QAccessibleTextInterface* iface = TextOf("Edit2");
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->characterCount(), text.size());
+    for (int offset = 0; offset <= text.size(); ++offset) {
+      int start = -5;
+      int end = -5;
+      iface->attributes(offset, &start, &end);
+      QCOMPARE(start, 0);
+      QCOMPARE(end, text.size());
+    }
+  }
+
+  // A screen reader presents no change of a control that is not focused, but speaks a
+  // notification that is shown: the message line is one, and each new message shows it again.
+  void refusalShowsTheMessageLineAgain_data() { messageLineIsAnnouncedWhenItChanges_data(); }
+
+  void refusalShowsTheMessageLineAgain() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    Edit("Edit1")->setText(first);
+    Edit("Edit2")->setText(second);
+    Announcements().clear();
+    QTest::mouseClick(Control(button), Qt::LeftButton);
+    std::vector<Announcement> shown = AnnouncementsOf(QAccessible::ObjectShow, "Label4");
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].name, message);
+
+    // The same refusal again leaves the message as it stands and tells nothing new.
+    Announcements().clear();
+    QTest::mouseClick(Control(button), Qt::LeftButton);
+    QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
+
+    // Clearing the message is no news either.
+    QTest::keyClick(Control("Edit1"), Qt::Key_Backspace);
+    QCOMPARE(qobject_cast<QLabel*>(Control("Label4"))->text(), "");
+    QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
+  }
+
+  // A result longer than its field is shown from its first digit, where a reader starts.
+  void resultsAreShownFromTheirFirstDigit_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("result") << "Edit3";
+    QTest::newRow("previous result") << "Edit5";
+  }
+
+  void resultsAreShownFromTheirFirstDigit() {
+    QFETCH(QString, field);
+    Edit("Edit1")->setText(Digits(19));
+    Edit("Edit2")->setText(Digits(16));
+    // The second product is copied into the previous result.
+    QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+    QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+    QCOMPARE(Edit("Edit5")->text().size(), 34);
+    QLineEdit* shown = Edit(field);
+    QVERIFY(QFontMetrics(shown->font()).horizontalAdvance(shown->text()) > shown->width());
+    QAccessibleTextInterface* iface = TextOf(field);
+    // A line edit scrolls its text when it paints.
+    shown->repaint();
+    // Just inside the frame, left of the first digit's middle.
+    const QPoint left_edge = shown->mapToGlobal(QPoint(2, shown->height() / 2));
+    QCOMPARE(iface->offsetAtPoint(left_edge), 0);
+  }
+
+  // A number typed with a digit-group space and multiplied, then the other two commands, all from
+  // the keyboard alone.
   void keyboardAloneRunsEveryCommand() {
     Type("12 345");
     QCOMPARE(Edit("Edit1")->text(), "12345");
@@ -292,6 +437,11 @@ class AccessibilityTest : public QObject {
   }
 
   QLineEdit* Edit(const QString& name) const { return qobject_cast<QLineEdit*>(Control(name)); }
+
+  QAccessibleTextInterface* TextOf(const QString& name) const {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(name));
+    return iface ? iface->textInterface() : nullptr;
+  }
 
   // Types into the focused control.
   static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }

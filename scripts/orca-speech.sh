@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs Orca, the GNOME screen reader, over the calculator on a desktop of its own and prints what
+# Orca said, from its debug log; the speech itself goes to a PulseAudio null sink. The keys it
+# presses: 20 digits into "число 1", Tab, 16 digits into "число 2", Shift+Tab back to the
+# 20-digit field, then Tab to "умножение" and Space, which refuses the product.
+# Usage: scripts/orca-speech.sh [LONGCALC]   (default: the run command's build/default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" != --on-desktop ]; then
+  source scripts/ensure-packages.sh
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" orca speech-dispatcher \
+    speech-dispatcher-espeak-ng pulseaudio
+  if [ $# -ge 1 ]; then
+    longcalc=$(realpath "$1")
+  else
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target longcalc >/dev/null
+    longcalc=$PWD/build/default/window/longcalc
+  fi
+  exec bash window/tests/desktop_session.sh bash "$0" --on-desktop "$longcalc"
+fi
+
+# On the desktop that desktop_session.sh made.
+longcalc=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start() {
+  "$@" >>"$work/services.log" 2>&1 &
+  pids+=($!)
+}
+
+start pulseaudio -n --daemonize=no --exit-idle-time=-1 -L "module-null-sink sink_name=null" \
+  -L module-native-protocol-unix
+sleep 1
+start speech-dispatcher --run-single --timeout 0
+sleep 1
+start orca --user-prefs "$work/prefs" --debug-file "$work/orca.log"
+orca_pid=$!
+sleep 6  # Orca has registered for the events it presents
+start "$longcalc"
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "The calculator's window did not appear" >&2; exit 1; }
+xdotool windowactivate --sync "$window"
+sleep 2
+xdotool type --delay 30 12345678912345678912
+sleep 1
+xdotool key Tab
+sleep 2
+xdotool type --delay 30 1234567891234567
+sleep 1
+xdotool key shift+Tab
+sleep 3
+xdotool key Tab Tab Tab
+sleep 2
+xdotool key space
+sleep 4
+# Orca writes its log out as it stops. Its echo of each key typed is left out.
+kill "$orca_pid"
+wait "$orca_pid" 2>/dev/null || true
+grep -o "SPEECH OUTPUT: .*" "$work/orca.log" | grep -v -E "^SPEECH OUTPUT: '. ' " || true

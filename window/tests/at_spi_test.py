@@ -1,0 +1,117 @@
+"""The calculator over a real accessibility bus, as a screen reader queries it.
+Usage: at_spi_test.py LONGCALC (run inside desktop_session.sh)."""
+
+import sys
+import unittest
+
+import pyatspi
+
+from desktop_probe import FIELDS, MEMO, Calculator, digits, pump, text_of, wait_for
+
+PROGRAM = None
+
+BOUNDARIES = {
+    "char": pyatspi.TEXT_BOUNDARY_CHAR,
+    "word start": pyatspi.TEXT_BOUNDARY_WORD_START,
+    "word end": pyatspi.TEXT_BOUNDARY_WORD_END,
+    "sentence start": pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+    "sentence end": pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+    "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
+    "line end": pyatspi.TEXT_BOUNDARY_LINE_END,
+}
+
+
+class AtSpiTest(unittest.TestCase):
+    def setUp(self):
+        self.calc = Calculator(PROGRAM)
+        self.addCleanup(self.calc.close)
+
+    def test_window_is_a_frame_and_every_text_object_is_named(self):
+        self.assertEqual(self.calc.frame.getRole(), pyatspi.ROLE_FRAME)
+        self.assertEqual(self.calc.frame.name, "Form1")
+        names = sorted(o.name for o in self.calc.all(pyatspi.ROLE_TEXT))
+        self.assertEqual(names, sorted(FIELDS + (MEMO,)))
+
+    def test_every_text_query_at_every_offset_answers(self):
+        self.calc.type_into("число 1", "5535")
+        self.calc.type_into("число 2", digits(20))
+        self.calc.press("умножение")
+        wait_for(lambda: text_of(self.calc.field("результат")) != "0", 5, "the product")
+        self.calc.type_into("для заметок", "see 12 345. Then 6")
+        for obj in self.calc.all(pyatspi.ROLE_TEXT):
+            text = obj.queryText()
+            whole = text_of(obj)
+            for offset in range(len(whole) + 1):
+                for boundary_name, boundary in BOUNDARIES.items():
+                    with self.subTest(field=obj.name, offset=offset, boundary=boundary_name):
+                        # A program that spins on a query answers nothing: the call times out
+                        # and raises.
+                        at, start, end = text.getTextAtOffset(offset, boundary)
+                        text.getTextBeforeOffset(offset, boundary)
+                        text.getTextAfterOffset(offset, boundary)
+                        self.assertEqual(at, whole[start:end])
+                        if boundary == pyatspi.TEXT_BOUNDARY_CHAR:
+                            self.assertEqual(at, whole[offset:offset + 1])
+                        elif offset < len(whole):
+                            self.assertLessEqual(start, offset)
+                            self.assertLess(offset, end)
+
+    def test_attribute_runs_cover_the_text(self):
+        self.calc.type_into("число 1", "5535")
+        self.calc.type_into("число 2", digits(20))
+        for name in FIELDS + (MEMO,):
+            obj = self.calc.field(name)
+            text = obj.queryText()
+            whole = text_of(obj)
+            self.assertTrue(whole or name == "для заметок", name)
+            covered = set()
+            for offset in range(len(whole)):
+                with self.subTest(field=name, offset=offset):
+                    _, start, end = text.getAttributeRun(offset, False)
+                    self.assertLessEqual(start, offset)
+                    self.assertLess(offset, end)
+                    self.assertLessEqual(end, len(whole))
+                    covered.update(range(start, end))
+            self.assertEqual(covered, set(range(len(whole))), name)
+
+    def test_refusal_shows_a_notification(self):
+        # Orca 43 speaks an object that is not focused when a notification is shown: a
+        # state-changed:showing event, detail1 1, from an object of role notification.
+        self.calc.type_into("число 1", digits(20))
+        self.calc.type_into("число 2", digits(16))
+        events = []
+
+        def listen(event):
+            events.append((event.source.getRole(), event.source.name, event.detail1))
+
+        pyatspi.Registry.registerEventListener(listen, "object:state-changed:showing")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, listen,
+                        "object:state-changed:showing")
+        pump(0.5)  # the program learns of the listener before it sends events for it
+        self.calc.press("умножение")
+        wait_for(lambda: events, 5, "a notification shown")
+        self.assertEqual(events, [(pyatspi.ROLE_NOTIFICATION, "большие числа", 1)])
+
+    def test_long_results_show_their_first_digit(self):
+        self.calc.type_into("число 1", digits(19))
+        self.calc.type_into("число 2", digits(16))
+        self.calc.press("умножение")
+        result = self.calc.field("результат")
+        wait_for(lambda: len(text_of(result)) == 34, 5, "the product")
+        self.calc.press("умножение")
+        previous = self.calc.field("предыдущий результат")
+        wait_for(lambda: len(text_of(previous)) == 34, 5, "the product copied")
+        pump(0.3)  # painted
+        for name in ("результат", "предыдущий результат"):
+            with self.subTest(field=name):
+                obj = self.calc.field(name)
+                x, y, width, height = Calculator.extents(obj)
+                text = obj.queryText()
+                # The offset under the field's left edge: 0 when the text is shown from its start.
+                self.assertEqual(
+                    text.getOffsetAtPoint(x + 2, y + height // 2, pyatspi.DESKTOP_COORDS), 0)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)

@@ -1,0 +1,133 @@
+"""Contrast of every caption and field text against its own background, measured on the
+rendered window (a screenshot of the X display) under one theme.
+Usage: contrast_test.py LONGCALC THEME (run inside desktop_session.sh), THEME one of THEMES."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from collections import Counter
+
+import pyatspi
+
+from desktop_probe import Calculator, digits, pump, wait_for
+
+PROGRAM = None
+THEME = None
+
+# WCAG's least contrast for text of normal size.
+LEGIBLE = 4.5
+
+SKY_BLUE = (166, 202, 240)
+AQUA = (0, 255, 255)
+FUSION_TOOLTIP = (255, 255, 220)
+
+
+def qt6ct_darker(config_home):
+    """Fusion with qt6ct's "darker" colour scheme, as qt6ct writes it."""
+    os.makedirs(os.path.join(config_home, "qt6ct"))
+    with open(os.path.join(config_home, "qt6ct", "qt6ct.conf"), "w", encoding="utf-8") as conf:
+        conf.write("[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n"
+                   "custom_palette=true\nstyle=Fusion\n")
+    return {"QT_QPA_PLATFORMTHEME": "qt6ct", "XDG_CONFIG_HOME": config_home}
+
+
+THEMES = {
+    "fusion": lambda _: {"QT_QPA_PLATFORMTHEME": "", "QT_STYLE_OVERRIDE": "Fusion"},
+    "fusion-dark": qt6ct_darker,
+    "adwaita-dark": lambda _: {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
+}
+
+
+def luminance(rgb):
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)))
+    return (lb + 0.05) / (la + 0.05)
+
+
+class Screenshot:
+    """The whole X display, read from ImageMagick's binary PPM."""
+
+    def __init__(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                              capture_output=True).stdout
+        fields = data.split(maxsplit=4)
+        assert fields[0] == b"P6" and fields[3] == b"255", fields[:4]
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = fields[4]
+
+    def pixel(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.pixels[at:at + 3])
+
+    def region(self, x, y, width, height):
+        return [self.pixel(px, py) for py in range(y, y + height) for px in range(x, x + width)]
+
+
+def measure(shot, box, inset):
+    """The background (the commonest colour) and the text's contrast with it: the pixel that
+    stands out most, a glyph's stem."""
+    x, y, width, height = box
+    pixels = shot.region(x + inset, y + inset, width - 2 * inset, height - 2 * inset)
+    background = Counter(pixels).most_common(1)[0][0]
+    return background, max(contrast(background, p) for p in pixels)
+
+
+class ContrastTest(unittest.TestCase):
+    def setUp(self):
+        config = tempfile.TemporaryDirectory()
+        self.addCleanup(config.cleanup)
+        self.calc = Calculator(PROGRAM, THEMES[THEME](config.name))
+        self.addCleanup(self.calc.close)
+        # Every field shows text, and the message line a refusal.
+        self.calc.type_into("число 1", digits(20))
+        self.calc.type_into("число 2", digits(16))
+        self.calc.type_into("для заметок", "заметка")
+        self.calc.press("умножение")
+        wait_for(lambda: [o for o in self.calc.all(pyatspi.ROLE_NOTIFICATION)
+                          if o.name == "большие числа"], 5, "the refusal")
+        pump(0.5)  # painted
+        self.shot = Screenshot()
+
+    def boxes(self):
+        """Every caption and field on the window: (what, box, inset past the frame)."""
+        for role, inset in ((pyatspi.ROLE_LABEL, 0), (pyatspi.ROLE_NOTIFICATION, 0),
+                            (pyatspi.ROLE_PUSH_BUTTON, 3),
+                            (pyatspi.ROLE_TEXT, 3)):
+            for obj in self.calc.all(role):
+                yield "%s %r" % (obj.getRoleName(), obj.name), Calculator.extents(obj), inset
+
+    def test_every_text_is_legible_on_its_background(self):
+        measured = list(self.boxes())
+        self.assertEqual(len(measured), 6 + 1 + 3 + 6)
+        for what, box, inset in measured:
+            with self.subTest(control=what):
+                background, ratio = measure(self.shot, box, inset)
+                print("%s: %s background %s, contrast %.2f" % (THEME, what, background, ratio))
+                self.assertGreaterEqual(ratio, LEGIBLE)
+
+    def test_fixed_colours_stay(self):
+        banner = [o for o in self.calc.all(pyatspi.ROLE_LABEL) if "умножение чисел" in o.name]
+        memo = self.calc.field("веб-адрес")
+        self.assertEqual(measure(self.shot, Calculator.extents(banner[0]), 0)[0], SKY_BLUE)
+        self.assertEqual(measure(self.shot, Calculator.extents(memo), 3)[0], AQUA)
+        if THEME == "fusion":
+            for name in ("для заметок", "предыдущий результат"):
+                label = self.calc.named(name, pyatspi.ROLE_LABEL)
+                with self.subTest(label=name):
+                    self.assertEqual(measure(self.shot, Calculator.extents(label), 0)[0],
+                                     FUSION_TOOLTIP)
+
+
+if __name__ == "__main__":
+    PROGRAM, THEME = sys.argv.pop(1), sys.argv.pop(1)
+    unittest.main(verbosity=2)

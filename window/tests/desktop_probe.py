@@ -1,0 +1,119 @@
+"""The calculator as an assistive technology meets it: started on the desktop that
+desktop_session.sh made, found on the accessibility bus, its controls looked up by name and
+driven through AT-SPI."""
+
+import os
+import subprocess
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+# A query that takes longer than this has hung the program: every answer is local and at once.
+QUERY_TIMEOUT_MS = 2000
+Atspi.set_timeout(QUERY_TIMEOUT_MS, 10 * QUERY_TIMEOUT_MS)
+
+FIELDS = ("число 1", "число 2", "результат", "для заметок", "предыдущий результат")
+MEMO = "веб-адрес"
+
+
+def digits(count):
+    return "".join(str(1 + i % 9) for i in range(count))
+
+
+def pump(seconds):
+    """Lets the accessibility bus deliver its events for a while."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not context.iteration(False):
+            time.sleep(0.01)
+
+
+def wait_for(condition, seconds=10, what="a condition"):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        pump(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class Calculator:
+    """One run of the program, ended by its process id."""
+
+    def __init__(self, program, env=None):
+        self.process = subprocess.Popen([program], env={**os.environ, **(env or {})})
+        self.app = wait_for(self._find_app, 20, "the calculator's window on the accessibility bus")
+        self.frame = self.app[0]
+        wait_for(lambda: self.frame.getState().contains(pyatspi.STATE_SHOWING), 10,
+                 "its window shown")
+
+    def _find_app(self):
+        # Under the GTK platform theme GTK registers the process as an application of its own,
+        # without windows.
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app is not None and app.get_process_id() == self.process.pid \
+                        and app.getChildCount() > 0:
+                    return app
+            except GLib.Error:
+                pass
+        return None
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def all(self, role=None):
+        found = []
+
+        def walk(obj):
+            for child in obj:
+                if child is None:
+                    continue
+                if role is None or child.getRole() == role:
+                    found.append(child)
+                walk(child)
+
+        walk(self.frame)
+        return found
+
+    def named(self, name, role):
+        for obj in self.all(role):
+            if obj.name == name:
+                return obj
+        raise AssertionError("no %s named %r" % (pyatspi.Role(role), name))
+
+    def field(self, name):
+        return self.named(name, pyatspi.ROLE_TEXT)
+
+    def button(self, name):
+        return self.named(name, pyatspi.ROLE_PUSH_BUTTON)
+
+    def type_into(self, name, text):
+        """Sets a field's text as an on-screen keyboard or a dictation tool does."""
+        field = self.field(name)
+        field.queryEditableText().setTextContents(text)
+        wait_for(lambda: text_of(field) == text, 5, "%r in %s" % (text, name))
+
+    def press(self, name):
+        self.button(name).queryAction().doAction(0)
+
+    @staticmethod
+    def extents(obj):
+        box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+
+def text_of(obj):
+    text = obj.queryText()
+    return text.getText(0, text.characterCount)

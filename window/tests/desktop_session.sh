@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs a command on a desktop of its own, as a user with a screen reader has one: an X server
+# (Xvfb, at 120 pixels per inch) with a window manager (openbox), a D-Bus session bus and the
+# accessibility bus on it (at-spi-bus-launcher), and Qt's AT-SPI bridge on in every Qt program it
+# starts. Everything it starts is stopped by its process id when the command ends.
+# Usage: desktop_session.sh COMMAND [ARGUMENT...]
+set -uo pipefail
+
+if [ "${1:-}" = --on-session-bus ]; then
+  # Second stage, inside dbus-run-session: the accessibility bus, then the command.
+  shift
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  launcher_pid=$!
+  trap 'kill "$launcher_pid" 2>/dev/null; wait "$launcher_pid" 2>/dev/null' EXIT
+  for _ in $(seq 100); do
+    # Asked of the session bus itself, so that the question does not start a second launcher.
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true && break
+    sleep 0.05
+  done
+  "$@"
+  exit $?
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+cleanup() {
+  # Each is stopped on its own, so that one already gone does not keep the others running.
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb writes the number of the display it found free to the descriptor given.
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -dpi 120 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.05
+done
+export DISPLAY=:$(head -n 1 "$work/display")
+
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+dbus-run-session -- bash "$0" --on-session-bus "$@"
