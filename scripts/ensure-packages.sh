@@ -22,8 +22,8 @@ ensure_packages() {
     fi
   fi
   echo "Installing ${missing[*]}"
-  "${run_as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends \
+  "${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
     "${missing[@]}"
 }
 
