@@ -23,8 +23,8 @@ ensure_packages() {
   fi
   echo "Installing ${missing[*]}"
   "${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-  DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install \
+    -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins and

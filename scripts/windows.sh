@@ -120,7 +120,8 @@ cmake --build "$build_dir" -j "$jobs"
 
 # The folder a Windows user unpacks: the program, the Qt libraries and plugins it loads and the
 # MinGW runtime libraries that Qt and the program link.
-mingw_runtime=(/usr/lib/gcc/$host/*-posix/libgcc_s_seh-1.dll /usr/lib/gcc/$host/*-posix/libstdc++-6.dll
+mingw_runtime=(/usr/lib/gcc/$host/*-posix/libgcc_s_seh-1.dll
+  /usr/lib/gcc/$host/*-posix/libstdc++-6.dll
   /usr/$host/lib/libwinpthread-1.dll)
 pack() {
   local folder=$build_dir/zip/longcalc
@@ -161,7 +162,8 @@ wineserver -w
 # (Debian's python3, which has python3-fonttools' module.)
 fonts_dir=$build_dir/fonts
 mkdir -p "$fonts_dir"
-/usr/bin/python3 - /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed{,-Bold}.ttf "$fonts_dir" <<'PYTHON'
+dejavu=/usr/share/fonts/truetype/dejavu
+/usr/bin/python3 - "$dejavu"/DejaVuSansCondensed{,-Bold}.ttf "$fonts_dir" <<'PYTHON'
 import os, sys
 from fontTools.ttLib import TTFont
 family = "Microsoft Sans Serif"
@@ -200,6 +202,14 @@ WINEPATH=$(for dir in "${winepaths[@]}"; do winepath -w "$dir"; done | paste -sd
 export WINEPATH
 # About one Wine process start in twenty fails at once without output when the machine is busy;
 # such a test passes when run again. A test that fails twice is reported as failed.
+status=0
 ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --repeat until-pass:2 |
-  tee "$build_dir/ctest.log"
+  tee "$build_dir/ctest.log" || status=$?
+if [ "$status" -eq 0 ]; then
+  # Every failed run before the passing one, so that flaky starts stay in sight.
+  grep -E 'Test +#[0-9]+: .*\*\*\*' "$build_dir/ctest.log" |
+    sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$/\1/' |
+    sort -u | sed 's/^/Passed when run again: /' || true
+fi
 grep -E '^[0-9]+% tests passed' "$build_dir/ctest.log"
+exit "$status"
