@@ -20,7 +20,7 @@ host=x86_64-w64-mingw32
 # The host's Qt provides moc and uic for the cross build, so the Qt built for Windows must be the
 # same version: BUILD_PACKAGES brings it. GoogleTest is built from the googletest package's sources.
 ensure_packages "${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev m4 \
-  googletest wine wine64 fonts-wine python3-fonttools xvfb zip
+  googletest wine wine64 fonts-wine python3-fonttools xvfb zip unzip openbox x11-utils xdotool xclip
 
 # apt-get source needs deb-src entries; Debian 12's stock sources.list has only deb lines.
 ensure_source_access() {
@@ -147,8 +147,10 @@ pack
 # The tests run under Wine in a prefix of their own, on a virtual X display: Wine draws even Qt's
 # offscreen windows through its X11 driver.
 export WINEPREFIX=$build_dir/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-xvfb_pid=""
+xvfb_pid="" wm_pid="" app_pid=""
 stop_display() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
@@ -196,6 +198,46 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$display_file")
 rm -f "$display_file"
+
+# The packed folder as a user meets it: unpacked, started on Wine's windows platform with only
+# its own libraries (no WINEPATH), framed by a window manager, typed into and clicked through
+# the keyboard. Tab selects a field's whole text, so Ctrl+C copies the result, which Wine hands
+# to the X clipboard.
+check_packed_program() {
+  local folder product
+  folder=$(mktemp -d)
+  unzip -q "$build_dir/longcalc-win64.zip" -d "$folder"
+  openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  wine "$folder/longcalc/longcalc.exe" >/dev/null 2>&1 &
+  app_pid=$!
+  local window
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
+  [ -n "$window" ] || { echo "longcalc.exe from the zip opened no window under Wine" >&2; exit 1; }
+  xdotool windowactivate --sync "$window"
+  xdotool type --delay 20 12345678901
+  xdotool key Tab
+  xdotool type --delay 20 987654321
+  xdotool key Tab Tab space  # past the result field to "умножение"
+  sleep 1
+  xdotool key shift+Tab ctrl+c
+  sleep 0.5
+  product=$(timeout 10 xclip -o -selection clipboard)
+  kill "$app_pid" "$wm_pid" 2>/dev/null || true
+  wait "$app_pid" "$wm_pid" 2>/dev/null || true
+  app_pid="" wm_pid=""
+  rm -rf "$folder"
+  if [ "$product" != 12193263112251181221 ]; then
+    echo "longcalc.exe from the zip computed 12345678901 × 987654321 = '$product'" >&2
+    exit 1
+  fi
+  echo "longcalc.exe from the zip: 12345678901 × 987654321 = $product"
+}
+check_packed_program
 
 winepaths=("$qt_prefix/bin" "${mingw_runtime[@]%/*}")
 WINEPATH=$(for dir in "${winepaths[@]}"; do winepath -w "$dir"; done | paste -sd';')
