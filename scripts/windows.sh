@@ -201,41 +201,56 @@ rm -f "$display_file"
 
 # The packed folder as a user meets it: unpacked, started on Wine's windows platform with only
 # its own libraries (no WINEPATH), framed by a window manager, typed into and clicked through
-# the keyboard. Tab selects a field's whole text, so Ctrl+C copies the result, which Wine hands
-# to the X clipboard.
-check_packed_program() {
-  local folder product
+# the keyboard. Tab selects a field's whole text, so Ctrl+C copies it, and Wine hands it to the
+# X clipboard: the result and both numbers are read back that way.
+copy_field() {
+  xdotool key shift+Tab ctrl+c
+  sleep 0.5
+  timeout 10 xclip -o -selection clipboard || true
+}
+use_packed_program() {
+  local folder window
   folder=$(mktemp -d)
   unzip -q "$build_dir/longcalc-win64.zip" -d "$folder"
+  wine "$folder/longcalc/longcalc.exe" >/dev/null 2>&1 &
+  app_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
+  if [ -n "$window" ]; then
+    xdotool windowactivate --sync "$window"
+    sleep 1  # keys sent before Wine gives the first field the focus are lost
+    xdotool type --delay 80 12345678901
+    xdotool key Tab
+    xdotool type --delay 80 987654321
+    xdotool key Tab Tab space  # past the result field to "умножение"
+    sleep 1
+    seen="$(copy_field) = $(copy_field) × $(copy_field)"
+  else
+    seen="no window"
+  fi
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+  rm -rf "$folder"
+}
+check_packed_program() {
+  local expected="12193263112251181221 = 987654321 × 12345678901" seen attempt
   openbox >/dev/null 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
-  wine "$folder/longcalc/longcalc.exe" >/dev/null 2>&1 &
-  app_pid=$!
-  local window
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
-  [ -n "$window" ] || { echo "longcalc.exe from the zip opened no window under Wine" >&2; exit 1; }
-  xdotool windowactivate --sync "$window"
-  xdotool type --delay 20 12345678901
-  xdotool key Tab
-  xdotool type --delay 20 987654321
-  xdotool key Tab Tab space  # past the result field to "умножение"
-  sleep 1
-  xdotool key shift+Tab ctrl+c
-  sleep 0.5
-  product=$(timeout 10 xclip -o -selection clipboard)
-  kill "$app_pid" "$wm_pid" 2>/dev/null || true
-  wait "$app_pid" "$wm_pid" 2>/dev/null || true
-  app_pid="" wm_pid=""
-  rm -rf "$folder"
-  if [ "$product" != 12193263112251181221 ]; then
-    echo "longcalc.exe from the zip computed 12345678901 × 987654321 = '$product'" >&2
-    exit 1
-  fi
-  echo "longcalc.exe from the zip: 12345678901 × 987654321 = $product"
+  # Under load Wine now and then starts no window or drops a typed key: one more try.
+  for attempt in 1 2; do
+    use_packed_program
+    [ "$seen" = "$expected" ] && break
+    echo "longcalc.exe from the zip, attempt $attempt: $seen" >&2
+  done
+  kill "$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=""
+  [ "$seen" = "$expected" ] || exit 1
+  echo "longcalc.exe from the zip: $seen"
 }
 check_packed_program
 

@@ -12,9 +12,9 @@ while IFS='=' read -r name value; do
   sets+="set ${name}=${value}&& "
 done < <(env | grep '^QT_' || true)
 
-# cmd reads the command as one line: an argument with a space or one of its operators in it would
-# be taken apart, so such an argument is refused rather than passed on changed.
-for argument in "$@"; do
+# cmd reads the command as one line: a program path or argument with a space or one of its
+# operators in it would be taken apart, so it is refused rather than passed on changed.
+for argument in "$program" "$@"; do
   case $argument in
     *[[:space:]\&\|\<\>\^\"%]*)
       echo "wine-test-runner.sh: cannot pass '$argument' through cmd" >&2
