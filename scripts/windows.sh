@@ -155,8 +155,16 @@ stop_display() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap stop_display EXIT
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$display_file")
+rm -f "$display_file"
+# Made on that display, so that the prefix knows its screen from the start.
 wineboot -i >/dev/null 2>&1
 wineserver -w
+
 # The window's font, Microsoft Sans Serif, is drawn here in the face the Linux build draws the
 # window in, DejaVu Sans Condensed, copied under that name: Wine's windows see it among the
 # prefix's fonts (with Wine's own, which Wine 8 leaves out of a new prefix), and Qt's offscreen
@@ -191,13 +199,6 @@ wine regedit /S "$(winepath -w "$WINEPREFIX/fonts.reg")"
 wineserver -w
 QT_QPA_FONTDIR=$(winepath -w "$fonts_dir")
 export QT_QPA_FONTDIR
-
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$display_file")
-rm -f "$display_file"
 
 # The packed folder as a user meets it: unpacked, started on Wine's windows platform with only
 # its own libraries (no WINEPATH), framed by a window manager, typed into and clicked through
