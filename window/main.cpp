@@ -5,11 +5,14 @@
 #include "start_up.h"
 
 int main(int argc, char* argv[]) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
   // The window opens at its own place, which only X11 lets a client choose: on a Wayland session
-  // with an X server (XWayland) it runs there, unless the user named a platform.
+  // with an X server (XWayland) it runs there, unless the user named a platform. Elsewhere, Wine
+  // included, DISPLAY names no platform of Qt's.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
+#endif
   longcalc::UseWholeScaleFactors();
   QApplication application(argc, argv);
   // Taskbars find the menu entry, and Wayland the app id, by this name; the icon is the installed

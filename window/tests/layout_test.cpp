@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QtMath>
 #include <cmath>
 #include <memory>
 
@@ -162,7 +164,12 @@ class LayoutTest : public QObject {
       // give or take the 2 % that hinting at another size makes.
       const bool banner = name == "Label5";
       const double font_scale = banner ? Scaled(33, scale) / 33.0 : screen_.font_pixels / 13.0;
-      const int width = Scaled(design.width(), font_scale);
+      // A stand-in fitted to the stored widths by the build is held to them; where the build
+      // names a font as it is drawn (Windows' Microsoft Sans Serif), to the caption's own width.
+      const bool fitted = (banner ? LONGCALC_BANNER_STRETCH : LONGCALC_LAYOUT_STRETCH) != 0;
+      const int width = fitted ? Scaled(design.width(), font_scale)
+                               : qCeil(QFontMetricsF(label->font()).horizontalAdvance(caption) *
+                                       control->devicePixelRatioF());
       int width_slack = banner ? width * 2 / 100 : 2 + (screen_.dpi == 120 ? 0 : width / 50);
       // At a device pixel ratio of 2 Qt lays text out at half the pixel size (10.5 pixels at 192
       // dpi), where hinting makes the captions up to 7 % wider than at 21.
