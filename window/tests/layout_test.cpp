@@ -164,8 +164,8 @@ class LayoutTest : public QObject {
       // give or take the 2 % that hinting at another size makes.
       const bool banner = name == "Label5";
       const double font_scale = banner ? Scaled(33, scale) / 33.0 : screen_.font_pixels / 13.0;
-      // A stand-in fitted to the stored widths by the build is held to them; where the build
-      // names a font as it is drawn (Windows' Microsoft Sans Serif), to the caption's own width.
+      // A stand-in fitted to the stored sizes by the build is held to them; where the build names
+      // a font as it is drawn (Windows' Microsoft Sans Serif), to the caption's own size.
       const bool fitted = (banner ? LONGCALC_BANNER_STRETCH : LONGCALC_LAYOUT_STRETCH) != 0;
       const int width = fitted ? Scaled(design.width(), font_scale)
                                : qCeil(QFontMetricsF(label->font()).horizontalAdvance(caption) *
@@ -179,7 +179,9 @@ class LayoutTest : public QObject {
         QVERIFY2(std::abs(actual.width() - width) <= width_slack, qPrintable(seen));
       }
       if (banner) {
-        const int height = Scaled(design.height(), font_scale);
+        const int height =
+            fitted ? Scaled(design.height(), font_scale)
+                   : qCeil(QFontMetricsF(label->font()).height() * control->devicePixelRatioF());
         QVERIFY2(std::abs(actual.height() - height) <= height * 2 / 100 + slack, qPrintable(seen));
       } else {
         QVERIFY2(std::abs(actual.height() - screen_.text_height) <= slack, qPrintable(seen));
