@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "decimal_text.h"
 #include "eight_digits.h"
-#include "signed_magnitude.h"
+#include "result_text.h"
 
 namespace longcalc {
 namespace {
@@ -119,7 +118,11 @@ Int128 TextToInt128(TextView text) {
   return magnitude == kNegativeLimit ? kInt128Min : -static_cast<Int128>(magnitude);
 }
 
-Text Int128ToText(Int128 value) { return Text(DecimalText(value).View()); }
+Text Int128ToText(Int128 value) {
+  ResultText text;
+  text.PrependSignedDecimal(value);
+  return Text(text.View());
+}
 
 Text CharText(TextView text, std::size_t position) { return Text(1, text[position - 1]); }
 

@@ -231,8 +231,8 @@ class RandomUseTest : public QObject {
       if (multiply || add) {
         ++calculations;
         const Text s1 = ToText(first), s2 = ToText(second);
-        const fuzz::ExpectedOutcome expected =
-            multiply ? fuzz::ExpectedProduct(s1, s2) : fuzz::ExpectedSum(s1, s2);
+        const test_support::ExpectedOutcome expected =
+            multiply ? test_support::ExpectedProduct(s1, s2) : test_support::ExpectedSum(s1, s2);
         const Text shown = ToText(form_->Edit3->text());
         Check(form_->Edit5->text() == result, "Edit5 does not hold the former result");
         Check(form_->Edit1->text() == first && form_->Edit2->text() == second,
@@ -244,11 +244,12 @@ class RandomUseTest : public QObject {
         } else {
           result_typed = false;
           Check(now_message == message, "a calculation changed the message line");
-          Check(fuzz::IsWellFormedResult(shown), "malformed result " + form_->Edit3->text());
-          if (expected.exact_known && fuzz::IsWellFormedResult(shown)) {
+          Check(test_support::IsWellFormedResult(shown),
+                "malformed result " + form_->Edit3->text());
+          if (expected.exact_known && test_support::IsWellFormedResult(shown)) {
             ++exact;
-            Check(fuzz::ResultValue(shown) == expected.value &&
-                      fuzz::DigitCount(shown) == expected.digits,
+            Check(test_support::ResultValue(shown) == expected.value &&
+                      test_support::DigitCount(shown) == expected.digits,
                   "result " + form_->Edit3->text() + ", exact " +
                       QString::fromStdString(expected.value.get_str()) + " in " +
                       QString::number(expected.digits) + " digits");
