@@ -6,10 +6,15 @@
 
 namespace longcalc::portable {
 
+class UInt128;
+constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low);
+
 // 128-bit integers for compilers that have none, with the operations the arithmetic uses and
 // the compiler's meaning: arithmetic wraps modulo 2^128, division truncates toward zero, and a
 // conversion to a narrower integer keeps the low bits.
 class UInt128 {
+  struct QuotientAndRemainder;
+
  public:
   constexpr UInt128() = default;
   // As the compiler converts: a negative value is taken modulo 2^128.
@@ -35,8 +40,8 @@ class UInt128 {
     const UInt128 low = Multiply64(a.low_, b.low_);
     return MakeUInt128(low.high_ + a.high_ * b.low_ + a.low_ * b.high_, low.low_);
   }
-  friend constexpr UInt128 operator/(UInt128 a, UInt128 b) { return Divide(a, b).quotient; }
-  friend constexpr UInt128 operator%(UInt128 a, UInt128 b) { return Divide(a, b).remainder; }
+  friend constexpr UInt128 operator/(UInt128 a, UInt128 b);
+  friend constexpr UInt128 operator%(UInt128 a, UInt128 b);
   constexpr UInt128& operator+=(UInt128 b) { return *this = *this + b; }
   constexpr UInt128& operator-=(UInt128 b) { return *this = *this - b; }
   constexpr UInt128& operator/=(UInt128 b) { return *this = *this / b; }
@@ -46,8 +51,6 @@ class UInt128 {
   friend constexpr auto operator<=>(const UInt128&, const UInt128&) = default;
 
  private:
-  struct QuotientAndRemainder;
-
   // a × b in full.
   static constexpr UInt128 Multiply64(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a0 = a & 0xFFFF'FFFF, a1 = a >> 32, b0 = b & 0xFFFF'FFFF, b1 = b >> 32;
@@ -95,6 +98,9 @@ constexpr UInt128::QuotientAndRemainder UInt128::Divide(UInt128 dividend, UInt12
   }
   return result;
 }
+
+constexpr UInt128 operator/(UInt128 a, UInt128 b) { return UInt128::Divide(a, b).quotient; }
+constexpr UInt128 operator%(UInt128 a, UInt128 b) { return UInt128::Divide(a, b).remainder; }
 
 // Two's complement in a UInt128.
 class Int128 {
