@@ -41,13 +41,16 @@ void PrependSplitSum(TextView s1, TextView s2, ResultText& sum) {
   Int128 high = a.high + b.high;
   Int128 low = a.low + b.low;
   // The carry, as truncating division gives it. Low parts of decimal digits are below 10^18, so
-  // their sum fits 64 bits, where a division by a constant is a multiplication.
-  if (low <= INT64_MAX && low >= INT64_MIN) {
-    high += std::int64_t(low) / std::int64_t(kChunkBase);
-    low = std::int64_t(low) % std::int64_t(kChunkBase);
-  } else {
+  // |low| < 2 × 10^18 and the carry is -1, 0 or 1; only hexadecimal parts need the division.
+  if (low >= 2 * kChunkBase || low <= -2 * kChunkBase) {
     high += low / kChunkBase;
     low %= kChunkBase;
+  } else if (low >= kChunkBase) {
+    high += 1;
+    low -= kChunkBase;
+  } else if (low <= -kChunkBase) {
+    high -= 1;
+    low += kChunkBase;
   }
   // Give both parts the sign of the whole sum, so that each is a run of its digits.
   if (high > 0 && low < 0) {

@@ -12,8 +12,8 @@ namespace longcalc {
 namespace {
 
 constexpr std::size_t kMaxProductChars = 35;  // both operands together
-constexpr std::size_t kMaxDirectChars =
-    19;  // a product of decimal operands this short fits 64 bits
+// A product of decimal operands this short in all fits 64 bits.
+constexpr std::size_t kMaxDirectChars = 19;
 
 // Prepends the digits of multiplier × walked, walking `walked` from its last character to its
 // first, one result digit per step; a character that is not a decimal digit counts as 0 at its
@@ -36,6 +36,32 @@ void PrependProduct(Acc multiplier, TextView walked, ResultText& product) {
   if (acc != 0) product.PrependDecimal(acc);
 }
 
+// PrependProduct, the same steps and the same digits, two steps per division: with d1, d2 the
+// next two digits and acc1, acc2 the accumulator after each step,
+//   x = acc + 10 × d1 × multiplier = 10 × (acc / 10 + d1 × multiplier) + acc % 10
+//     = 10 × acc1 + acc % 10,
+// so x % 100 holds both steps' digits (the second one's in front), and x / 100 = acc1 / 10, so
+// acc2 = x / 100 + d2 × multiplier. Invariant: acc < 10 × multiplier, so x < 100 × multiplier,
+// which 64 bits hold for the multipliers this takes.
+constexpr std::uint64_t kMaxPairMultiplier = UINT64_MAX / 100;
+
+void PrependProductByPairs(std::uint64_t multiplier, TextView walked, ResultText& product) {
+  std::size_t i = walked.size() - 1;
+  std::uint64_t acc = std::uint64_t(DigitValue(walked[i])) * multiplier;
+  for (; i >= 2; i -= 2) {
+    const std::uint64_t x = acc + 10 * (std::uint64_t(DigitValue(walked[i - 1])) * multiplier);
+    const std::uint64_t hundredth = x / 100;
+    product.PrependPair(std::uint32_t(x - hundredth * 100));
+    acc = hundredth + std::uint64_t(DigitValue(walked[i - 2])) * multiplier;
+  }
+  if (i == 1) {  // one step left
+    const std::uint64_t tenth = acc / 10;
+    product.Prepend(char32_t(U'0' + int(acc - tenth * 10)));
+    acc = tenth + std::uint64_t(DigitValue(walked[0])) * multiplier;
+  }
+  if (acc != 0) product.PrependDecimal(acc);
+}
+
 }  // namespace
 
 void Multiply(FormTexts& texts) {
@@ -52,7 +78,9 @@ void Multiply(FormTexts& texts) {
   // characters; the shorter one, at most 17, is the multiplier, read whole.
   if (s2.size() < s1.size()) std::swap(s1, s2);
   const auto [multiplier, negative] = ReadSignedMagnitude(s1);
-  if (multiplier <= UINT64_MAX / 10) {
+  if (multiplier <= kMaxPairMultiplier) {
+    PrependProductByPairs(std::uint64_t(multiplier), s2, product);
+  } else if (multiplier <= UINT64_MAX / 10) {
     PrependProduct(std::uint64_t(multiplier), s2, product);
   } else {
     PrependProduct(multiplier, s2, product);

@@ -2,16 +2,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "int128.h"
 #include "text.h"
 
 namespace longcalc {
 
+// "00" "01" ... "99": two digits per division halves the divisions on the chain.
+struct DigitPairs {
+  char32_t chars[200];
+  constexpr DigitPairs() : chars{} {
+    for (int i = 0; i < 100; ++i) {
+      chars[2 * i] = char32_t(U'0' + i / 10);
+      chars[2 * i + 1] = char32_t(U'0' + i % 10);
+    }
+  }
+};
+inline constexpr DigitPairs kDigitPairs;
+
 // A result text, written from its last character to its first into a buffer of its own, so that
-// showing it in a field needs no allocation. It holds up to 64 characters: every text the
-// commands and Int128ToText write (at most a sign and 39 digits, or 34 walked digits and the rest
-// of a product below 2^71) fits.
+// showing it in a field needs no allocation. It holds up to 64 characters, more than any text the
+// commands and Int128ToText write: a sign and 39 digits at most, or on the digit path a sign, 34
+// walked digits and an upper part below 10 times the multiplier (at most 21 digits).
 class ResultText {
  public:
   ResultText() = default;
@@ -22,11 +35,12 @@ class ResultText {
 
   void Prepend(char32_t c) { *--front_ = c; }
 
-  // The two digits of `pair` (below 100), leading zero included.
-  void PrependPair(std::uint32_t pair);
-
-  // The eight digits of `eight` (below 10^8), leading zeros included.
-  void PrependEight(std::uint32_t eight);
+  // The two digits of `pair` (below 100), leading zero included, in one copy of both characters:
+  // one load and one store.
+  void PrependPair(std::uint32_t pair) {
+    front_ -= 2;
+    std::memcpy(front_, kDigitPairs.chars + 2 * pair, 2 * sizeof(char32_t));
+  }
 
   // The last `count` decimal digits of `value`, leading zeros included.
   void PrependDigits(std::uint64_t value, std::size_t count);
