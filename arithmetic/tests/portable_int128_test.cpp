@@ -58,8 +58,8 @@ TEST_P(PortableInt128Test, AgreesWithTheCompilersType) {
 
   const Native sa = Native(a), sb = Native(b);
   const portable::Int128 ia(pa), ib(pb);
-  EXPECT_EQ(Halves(portable::UInt128(ia + ib)), Halves(NativeUnsigned(sa + sb)));
-  EXPECT_EQ(Halves(portable::UInt128(ia - ib)), Halves(NativeUnsigned(sa - sb)));
+  EXPECT_EQ(Halves(portable::UInt128(ia + ib)), Halves(NativeUnsigned(a + b)));
+  EXPECT_EQ(Halves(portable::UInt128(ia - ib)), Halves(NativeUnsigned(a - b)));
   EXPECT_EQ(Halves(portable::UInt128(ia * ib)), Halves(NativeUnsigned(a * b)));
   EXPECT_EQ(Halves(portable::UInt128(-ia)), Halves(NativeUnsigned(0) - a));
   EXPECT_EQ(ia < ib, sa < sb);

@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Int128ToTextTest, ReadsBackEveryPowerOfTwoAndItsNeighbours) {
-  Int128 power = 1;
-  for (int bit = 0; bit < 127; ++bit, power = power * 2) {
+  Int128 power = 1;  // 2^bit
+  for (int bit = 0; bit < 127; ++bit, power = bit < 127 ? power * 2 : power) {
     const Int128 p = power;
     for (Int128 v : {p - 1, p, p + 1, -p, -p + 1}) {
       EXPECT_EQ(ToString(TextToInt128(Int128ToText(v))), ToString(v)) << "bit " << bit;
