@@ -14,6 +14,16 @@ namespace longcalc {
 // Never fails: a value beyond the range of Int128 saturates to kInt128Max or kInt128Min.
 Int128 TextToInt128(TextView text);
 
+// TextToInt128 as a sign and a magnitude, for callers that need the magnitude alone.
+struct SignedMagnitude {
+  UInt128 magnitude;  // at most 2^127 when negative, below it otherwise
+  bool negative;      // the text reads with a "-", even when the magnitude is 0
+};
+SignedMagnitude ReadSignedMagnitude(TextView text);
+
+// Whether TextToInt128 reads `text` with a minus sign (its first character after leading spaces).
+bool ReadsAsNegative(TextView text);
+
 // The decimal text of `value`: "-" for negative values, then the digits without leading zeros;
 // zero gives "0".
 Text Int128ToText(Int128 value);
@@ -23,8 +33,5 @@ Text CharText(TextView text, std::size_t position);
 
 // The value TextToInt128 gives for the one-character text `c`: the digit's value, else 0.
 constexpr int DigitValue(char32_t c) { return c >= U'0' && c <= U'9' ? int(c - U'0') : 0; }
-
-// Whether TextToInt128 reads `text` with a minus sign (its first character after leading spaces).
-bool ReadsAsNegative(TextView text);
 
 }  // namespace longcalc

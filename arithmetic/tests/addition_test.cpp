@@ -31,6 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{"HighPartAboveInt64", U"9223372036854775808" + Repeat(U'0', 18),
                    U"9223372036854775808" + Repeat(U'0', 18),
                    U"18446744073709551616" + Repeat(U'0', 18)},
+        CommandRow{"HexadecimalHighPartCountsInUnitsOfTen18", U"$1" + Repeat(U'0', 18), U"0",
+                   U"1" + Repeat(U'0', 18)},
+        // The low part "xFFFFFFFFFFFFFFFFF" is 2^68 - 1: its carry is 295, not 0 or 1.
+        CommandRow{"SplitHexadecimalLowCarriesFar", U"", U"0xFFFFFFFFFFFFFFFFF",
+                   U"295147905179352825855"},
         CommandRow{"FirstTooLong", Repeat(U'1', 38), U"1", U"", Text(kFirstAddendTooLong)},
         CommandRow{"SecondTooLong", U"1", Repeat(U'1', 38), U"", Text(kSecondAddendTooLong)},
         CommandRow{"BothTooLongFirstWins", Repeat(U'1', 38), Repeat(U'1', 40), U"",
@@ -56,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                                U"-" + Repeat(U'9', 36), U"-1" + Repeat(U'9', 35) + U"8"},
                     CommandRow{"PlusSign", U"+" + Repeat(U'9', 36), U"1", U"1" + Repeat(U'0', 36)},
                     CommandRow{"MinusInsideIsNotASign", U"1-" + Repeat(U'0', 16) + U"5", U"0",
-                               U"1" + Repeat(U'0', 17) + U"5"}),
+                               U"1" + Repeat(U'0', 17) + U"5"},
+                    CommandRow{"MinusInsideEndsItsPart", U"10-" + Repeat(U'0', 15) + U"5", U"0",
+                               U"1" + Repeat(U'0', 18)}),
     RowName);
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "click_check.h"
 #include "form_texts.h"
-#include "memory_form_texts.h"
+#include "gmp_oracle.h"
 #include "test_text.h"
 
 namespace longcalc {
@@ -26,29 +27,19 @@ inline std::string RowName(const testing::TestParamInfo<CommandRow>& info) {
 }
 
 // Runs `command` on the row's operands in a window that already shows a result and a message,
-// and checks everything the command may and may not change.
+// and checks everything the command may and may not change. A well-formed result text is fixed
+// by its value and its number of digits.
 inline void CheckCommand(void (*command)(FormTexts&), const CommandRow& row) {
-  MemoryFormTexts texts;
-  const Text former_result = U"777";
-  const Text former_message = U"прежнее";
-  texts.Write(Field::Edit3, former_result);
-  texts.Write(Field::Label4, former_message);
-  texts.Write(Field::Edit1, row.first);
-  texts.Write(Field::Edit2, row.second);
-
-  command(texts);
-
-  SCOPED_TRACE("operands \"" + Utf8(row.first) + "\" and \"" + Utf8(row.second) + "\"");
-  EXPECT_EQ(Utf8(texts.Get(Field::Edit5)), Utf8(former_result));
-  EXPECT_EQ(Utf8(texts.Get(Field::Edit1)), Utf8(row.first));
-  EXPECT_EQ(Utf8(texts.Get(Field::Edit2)), Utf8(row.second));
+  test_support::ExpectedOutcome expected;
+  expected.refusal = row.message;
   if (row.message.empty()) {
-    EXPECT_EQ(Utf8(texts.Get(Field::Edit3)), Utf8(row.result));
-    EXPECT_EQ(Utf8(texts.Get(Field::Label4)), Utf8(former_message));
-  } else {
-    EXPECT_EQ(Utf8(texts.Get(Field::Edit3)), Utf8(former_result));
-    EXPECT_EQ(Utf8(texts.Get(Field::Label4)), Utf8(row.message));
+    ASSERT_TRUE(test_support::IsWellFormedResult(row.result)) << Utf8(row.result);
+    expected.exact_known = true;
+    expected.value = test_support::ResultValue(row.result);
+    expected.digits = test_support::DigitCount(row.result);
   }
+  const test_support::ClickInput input{row.first, row.second, U"777", U"прежнее"};
+  EXPECT_EQ(test_support::ClickFault(command, input, expected), "");
 }
 
 }  // namespace longcalc

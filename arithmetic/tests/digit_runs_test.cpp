@@ -84,18 +84,25 @@ class DigitPathWordTest : public testing::TestWithParam<CommandRow> {};
 
 TEST_P(DigitPathWordTest, WritesTheProduct) { CheckCommand(Multiply, GetParam()); }
 
-// The walk goes two digits per division in 64 bits up to the multiplier (2^64 - 1) / 100, which
-// is $28F5C28F5C28F5C, and one digit per step in 128 bits from the next one on; the largest
-// accumulators come with digits 9.
+// The walk keeps its accumulator, below 10 times the multiplier, in 64 bits up to the multiplier
+// (2^64 - 1) / 10, which is $1999999999999999, and in 128 bits from the next one on; the largest
+// accumulators come with digits 9, and with nineteen of them the accumulator of a multiplier just
+// above (2^64 - 1) / 100 comes close to 100 times the multiplier.
 INSTANTIATE_TEST_SUITE_P(
     Rows, DigitPathWordTest,
-    testing::Values(CommandRow{"LargestWordMultiplierByNines", U"$28F5C28F5C28F5C",
+    testing::Values(CommandRow{"HundredthOfTwoTo64ByNines", U"$28F5C28F5C28F5C",
                                U"99999999999999999", U"18446744073709551415532559262904484"},
-                    CommandRow{"LargestWordMultiplierByMixed", U"$28F5C28F5C28F5C",
+                    CommandRow{"HundredthOfTwoTo64ByMixed", U"$28F5C28F5C28F5C",
                                U"98765432109876543", U"18219006494602281747252339158881188"},
-                    CommandRow{"SmallestWideMultiplierByNines", U"$28F5C28F5C28F5D",
+                    CommandRow{"AboveHundredthOfTwoTo64ByNines", U"$28F5C28F5C28F5D",
                                U"99999999999999999", U"18446744073709551515532559262904483"},
-                    CommandRow{"SmallestWideMultiplierByMixed", U"$28F5C28F5C28F5D",
+                    CommandRow{"AboveHundredthOfTwoTo64ByNineteenNines", U"$28F5C28F5C28F5D",
+                               Repeat(U'9', 19), U"1844674407370955169815532559262904483"},
+                    CommandRow{"TenthOfTwoTo64ByNines", U"$1999999999999999", Repeat(U'9', 18),
+                               U"1844674407370955159155325592629044839"},
+                    CommandRow{"AboveTenthOfTwoTo64ByNines", U"$199999999999999A", Repeat(U'9', 18),
+                               U"1844674407370955160155325592629044838"},
+                    CommandRow{"AboveHundredthOfTwoTo64ByMixed", U"$28F5C28F5C28F5D",
                                U"98765432109876543", U"18219006494602281846017771268757731"},
                     // Where two steps' sum would pass 2^64 by far.
                     CommandRow{"WideMultiplierByNines", U"$666666666666666", U"99999999999999999",

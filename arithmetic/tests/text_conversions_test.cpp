@@ -44,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"SmallXLowercaseDigit", U"xa", 10}, ReadRow{"NegativeHex", U"-$10", -16},
         ReadRow{"LoneDollar", U"$", 0}, ReadRow{"LoneX", U"x", 0}, ReadRow{"ZeroXAlone", U"0x", 0},
         ReadRow{"PrefixOnlyAtStart", U"00x5", 0}, ReadRow{"HexStopsAtG", U"$fg", 15},
+        ReadRow{"UpperZeroX", U"0X1A", 26}, ReadRow{"NegativeUpperZeroX", U"-0X1a", -26},
+        ReadRow{"UpperZeroXAlone", U"0X", 0}, ReadRow{"ZeroThenLetterIsDecimal", U"0A", 0},
+        ReadRow{"SixteenHexDigits", U"$FFFFFFFFFFFFFFFF", Int128{UINT64_MAX}},
+        ReadRow{"SeventeenHexDigits", U"$10000000000000000", Int128{UINT64_MAX} + 1},
         ReadRow{"Nineteen9s", U"9999999999999999999", kTen18 * 10 - 1},
         ReadRow{"Int128Max", U"170141183460469231731687303715884105727", kInt128Max},
         ReadRow{"Int128Min", U"-170141183460469231731687303715884105728", kInt128Min},
@@ -81,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Int128ToTextTest, ReadsBackEveryPowerOfTwoAndItsNeighbours) {
-  for (int bit = 0; bit < 127; ++bit) {
-    const Int128 p = Int128{1} << bit;
+  Int128 power = 1;  // 2^bit
+  for (int bit = 0; bit < 127; ++bit, power = bit < 127 ? power * 2 : power) {
+    const Int128 p = power;
     for (Int128 v : {p - 1, p, p + 1, -p, -p + 1}) {
       EXPECT_EQ(ToString(TextToInt128(Int128ToText(v))), ToString(v)) << "bit " << bit;
     }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <random>
 
-#include "expected_outcome.h"
+#include "click_check.h"
 #include "form1.h"
 #include "qt_text.h"
 #include "simulated_user.h"
@@ -230,29 +230,21 @@ class RandomUseTest : public QObject {
 
       if (multiply || add) {
         ++calculations;
-        const Text s1 = ToText(first), s2 = ToText(second);
-        const fuzz::ExpectedOutcome expected =
-            multiply ? fuzz::ExpectedProduct(s1, s2) : fuzz::ExpectedSum(s1, s2);
-        const Text shown = ToText(form_->Edit3->text());
-        Check(form_->Edit5->text() == result, "Edit5 does not hold the former result");
-        Check(form_->Edit1->text() == first && form_->Edit2->text() == second,
-              "a calculation changed an operand");
+        const test_support::ClickFields before{ToText(first), ToText(second), ToText(result),
+                                               ToText(previous), ToText(message)};
+        const test_support::ClickFields after{
+            ToText(form_->Edit1->text()), ToText(form_->Edit2->text()),
+            ToText(form_->Edit3->text()), ToText(form_->Edit5->text()), message_text};
+        const test_support::ExpectedOutcome expected =
+            multiply ? test_support::ExpectedProduct(before.first, before.second)
+                     : test_support::ExpectedSum(before.first, before.second);
+        const std::string fault = test_support::OutcomeFault(before, after, expected);
+        Check(fault.empty(), QString::fromStdString(fault));
         if (!expected.refusal.empty()) {
           ++refusals;
-          Check(message_text == expected.refusal, "wrong or no refusal");
-          Check(form_->Edit3->text() == result, "a refusal changed Edit3");
         } else {
           result_typed = false;
-          Check(now_message == message, "a calculation changed the message line");
-          Check(fuzz::IsWellFormedResult(shown), "malformed result " + form_->Edit3->text());
-          if (expected.exact_known && fuzz::IsWellFormedResult(shown)) {
-            ++exact;
-            Check(fuzz::ResultValue(shown) == expected.value &&
-                      fuzz::DigitCount(shown) == expected.digits,
-                  "result " + form_->Edit3->text() + ", exact " +
-                      QString::fromStdString(expected.value.get_str()) + " in " +
-                      QString::number(expected.digits) + " digits");
-          }
+          if (expected.exact_known) ++exact;
         }
       } else {
         // Without a calculation the results change only when typed into.

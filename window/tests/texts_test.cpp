@@ -1,5 +1,4 @@
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -46,6 +45,8 @@ class TextsTest : public QObject {
         << Units({u'7', 0xDCA1}) << Text{U'7', char32_t{0xDCA1}};
     QTest::newRow("low before high is two")
         << Units({0xDCA1, 0xD83D}) << Text{char32_t{0xDCA1}, char32_t{0xD83D}};
+    QTest::newRow("largest code point")
+        << Units({u'1', 0xDBFF, 0xDFFF, u'2'}) << Text{U'1', char32_t{0x10FFFF}, U'2'};
   }
 
   void keepsEveryText() {
@@ -61,14 +62,19 @@ class TextsTest : public QObject {
     QCOMPARE(Text(controls.texts.Read(Field::Edit3)), text);
   }
 
-  void equalTextIsNoChange() {
+  // Writing the text a field already shows leaves its caret and selection where the user put
+  // them: a change handler writes back every text typed without a space, mid-number included.
+  void equalTextKeepsCaretAndSelection() {
     Controls controls;
-    controls.edit1.setText(QStringLiteral("12"));
-    QSignalSpy changes(&controls.edit1, &QLineEdit::textChanged);
+    controls.edit1.setText(QStringLiteral("12345"));
+    controls.edit1.setCursorPosition(2);
+    controls.texts.Write(Field::Edit1, U"12345");
+    QCOMPARE(controls.edit1.cursorPosition(), 2);
 
-    controls.texts.Write(Field::Edit1, U"12");
-
-    QCOMPARE(changes.count(), 0);
+    controls.edit1.setSelection(1, 3);
+    controls.texts.Write(Field::Edit1, U"12345");
+    QCOMPARE(controls.edit1.selectionStart(), 1);
+    QCOMPARE(controls.edit1.selectedText(), QStringLiteral("234"));
   }
 
   void differentTextNotifiesInsideTheWrite() {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "gmp_oracle.h"
 #include "messages.h"
-#include "oracle.h"
 
-namespace longcalc::fuzz {
+namespace longcalc::test_support {
 
 // What a calculation click must give for two operand texts, worked out from the lengths and GMP.
 struct ExpectedOutcome {
@@ -57,4 +57,4 @@ inline ExpectedOutcome ExpectedSum(TextView first, TextView second) {
   return outcome;
 }
 
-}  // namespace longcalc::fuzz
+}  // namespace longcalc::test_support

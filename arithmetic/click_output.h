@@ -4,11 +4,9 @@
 
 namespace longcalc {
 
-// How every click of the two commands ends. The command first computes its new text into a
-// buffer of its own; only then does it write, in the order the window shows: the current result
-// becomes the previous result, then the new result or the refusal's message appears. Reading
-// the operands changes nothing, so computing before the first write changes nothing either,
-// and the fields change exactly as if the result had been computed between the two writes.
+// How a click of either command writes. The command computes its text before it writes at all;
+// reading the operands changes nothing, so the fields change exactly as if the current result
+// had been copied to the previous result first: that copy, then the result or the message.
 
 // A calculation: Edit3's text goes to Edit5, `result` to Edit3.
 inline void ShowResult(FormTexts& texts, TextView result) {
