@@ -29,6 +29,13 @@ ensure_packages() {
     install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The Debian archive that apt is set up with, as the URI of its bookworm suite: scripts that go
+# to the archive themselves (debootstrap, a deb-src entry) use the same mirror as apt.
+debian_archive() {
+  apt-get indextargets --format '$(REPO_URI)' 'Release: bookworm' 'Created-By: Packages' |
+    head -n 1
+}
+
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins (only
 # recommended by Qt's GUI library), the SVG icon engine and the icon theme in which Qt finds the
 # installed window icon, and the fonts that stand in for the layout's "MS Sans Serif"

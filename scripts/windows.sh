@@ -28,7 +28,10 @@ ensure_source_access() {
   local run_as_root=()
   [ "$(id -u)" -eq 0 ] || run_as_root=(sudo)
   echo "Adding Debian 12's source archive to apt's sources"
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+  local archive
+  archive=$(debian_archive)
+  [ -n "$archive" ] || { echo "apt has no Debian bookworm archive to add sources of" >&2; exit 1; }
+  printf '%s\n' 'Types: deb-src' "URIs: $archive" \
     'Suites: bookworm bookworm-updates' 'Components: main' \
     'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
     "${run_as_root[@]}" tee /etc/apt/sources.list.d/longcalc-sources.sources >/dev/null

@@ -4,7 +4,7 @@
 # loads at run time, the documents name no reserved example domain, and the package installs with
 # --no-install-recommends into a minimal Debian 12 (debootstrap's minbase, in a chroot) and opens
 # its window, with its icon, on an X server of its own (Xvfb).
-# Usage: package_test.sh DEB   (as root, for the chroot; MIRROR overrides deb.debian.org)
+# Usage: package_test.sh DEB   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
 
 fail() {
@@ -21,7 +21,9 @@ if [ -z "${LONGCALC_PACKAGE_TEST_NAMESPACE:-}" ]; then
 fi
 deb=$(realpath "$1")
 source "$(dirname "$0")/../../scripts/xvfb.sh"
-mirror=${MIRROR:-http://deb.debian.org/debian}
+source "$(dirname "$0")/../../scripts/ensure-packages.sh"
+mirror=${MIRROR:-$(debian_archive)}
+[ -n "$mirror" ] || fail "apt has no Debian bookworm archive to make the chroot from"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-package-test.XXXXXX")
 root=$work/root

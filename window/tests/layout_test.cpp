@@ -119,7 +119,7 @@ class LayoutTest : public QObject {
     row("Edit4", {392, 392, 241, 24}, "", window);
     row("Edit5", {392, 320, 233, 24}, "0", window);
     row("Button3", {56, 304, 105, 25}, "очистить", face);
-    row("Memo1", {56, 392, 121, 25}, "debian.org", QColor(0, 255, 255));
+    row("Memo1", {56, 392, 121, 25}, "www.qt.io", QColor(0, 255, 255));
     row("Label1", {56, 72, 49, 16}, "число 1", face);
     row("Label2", {56, 136, 49, 16}, "число 2", face);
     row("Label3", {384, 72, 69, 16}, "результат", face);
