@@ -41,7 +41,7 @@ run_ctest clang
 # The arithmetic's tests with the portable 128-bit integers, which compilers without __int128 use.
 cmake --preset portable-int128 >/dev/null
 cmake --build --preset portable-int128
-ctest --preset portable-int128 -j "$(nproc)"
+run_ctest portable-int128
 
 # Every test again under the address and undefined-behaviour sanitizers.
 cmake --preset asan >/dev/null
