@@ -32,12 +32,7 @@ trap cleanup EXIT
 start_xvfb "$scratch" -screen 0 1024x768x24 -dpi 120
 
 # A window manager draws the frame and title bar, as on a desktop.
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox
 QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 "$build_dir/window/longcalc" &
 app_pid=$!
 

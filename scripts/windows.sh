@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 source scripts/ensure-packages.sh
+source scripts/xvfb.sh
 
 build_dir=$source_dir/build/windows
 cache_dir=${LONGCALC_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/longcalc}
@@ -158,12 +159,7 @@ stop_display() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap stop_display EXIT
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$display_file")
-rm -f "$display_file"
+start_xvfb "$build_dir" -screen 0 1280x1024x24
 # Made on that display, so that the prefix knows its screen from the start.
 wineboot -i >/dev/null 2>&1
 wineserver -w
@@ -238,12 +234,7 @@ use_packed_program() {
 }
 check_packed_program() {
   local expected="12193263112251181221 = 987654321 × 12345678901" seen attempt
-  openbox >/dev/null 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
+  start_openbox
   # Under load Wine now and then starts no window or drops a typed key: one more try.
   for attempt in 1 2; do
     use_packed_program

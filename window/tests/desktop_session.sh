@@ -35,22 +35,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb writes the number of the display it found free to the descriptor given.
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -dpi 120 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.05
-done
-export DISPLAY=:$(head -n 1 "$work/display")
-
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb "$work" -screen 0 1280x1024x24 -dpi 120 || exit 1
+start_openbox || exit 1
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
