@@ -52,8 +52,16 @@ char32_t* WriteDecimal(std::uint64_t magnitude, char32_t* front) {
 char32_t* WriteDecimal(UInt128 magnitude, char32_t* front) {
   constexpr std::uint64_t kTen19 = 10'000'000'000'000'000'000u;
   if (magnitude <= UINT64_MAX) return WriteDecimal(std::uint64_t(magnitude), front);
-  // One 128-bit division takes off the last 19 digits, zeros included; the rest, below 2^128 /
-  // 10^19 < 2^65, needs at most one more.
+  // Below 10 × 2^64, as a sum of two 19-digit parts is: fewer than 20 subtractions take off
+  // the last 19 digits, far cheaper than a 128-bit division.
+  if (magnitude < MakeUInt128(10, 0)) {
+    std::uint64_t upper = 0;
+    for (; magnitude >= kTen19; magnitude -= kTen19) ++upper;
+    front = WriteDigits(std::uint64_t(magnitude), 19, front);
+    return WriteDecimal(upper, front);  // upper >= 1, as magnitude >= 2^64 > 10^19
+  }
+  // Beyond that, one 128-bit division takes off the last 19 digits, zeros included; the rest, below
+  // 2^128 / 10^19 < 2^65, needs at most one more.
   const UInt128 upper = magnitude / kTen19;
   front = WriteDigits(std::uint64_t(magnitude - upper * kTen19), 19, front);
   return WriteDecimal(upper, front);

@@ -20,6 +20,21 @@ int DigitIn(char32_t c) {
   return -1;
 }
 
+// The digits from text[i] on, after the digits before i gathered as `word`: ReadDigits beyond
+// 64 bits. A function of its own, so that the common short read saves no registers for it.
+template <unsigned kBase>
+[[gnu::noinline]] UInt128 ReadBeyondWord(TextView text, std::size_t i, UInt128 magnitude,
+                                         UInt128 limit) {
+  // Invariant: magnitude <= limit, and it is the value of the digits before i unless that is
+  // larger, when it is the limit.
+  for (; i < text.size(); ++i) {
+    const int d = DigitIn<kBase>(text[i]);
+    if (d < 0) break;
+    magnitude = magnitude > (limit - unsigned(d)) / kBase ? limit : magnitude * kBase + unsigned(d);
+  }
+  return magnitude;
+}
+
 // Reads the digits of base kBase from text[i] on, up to the first character that is not one, and
 // gives their value, or `limit` when that is larger.
 template <unsigned kBase>
@@ -43,15 +58,7 @@ UInt128 ReadDigits(TextView text, std::size_t i, UInt128 limit) {
     if (d < 0) return word;
     word = word * kBase + unsigned(d);
   }
-  // Beyond 64 bits. Invariant: magnitude <= limit, and it is the value of the digits before i
-  // unless that is larger, when it is the limit.
-  UInt128 magnitude = word;
-  for (; i < text.size(); ++i) {
-    const int d = DigitIn<kBase>(text[i]);
-    if (d < 0) break;
-    magnitude = magnitude > (limit - unsigned(d)) / kBase ? limit : magnitude * kBase + unsigned(d);
-  }
-  return magnitude;
+  return i < text.size() ? ReadBeyondWord<kBase>(text, i, word, limit) : word;
 }
 
 std::size_t SkipSpaces(TextView text) {

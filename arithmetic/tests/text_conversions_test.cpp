@@ -73,15 +73,18 @@ TEST_P(Int128ToTextTest, WritesDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Int128ToTextTest,
-    testing::Values(WriteRow{"Zero", 0, "0"}, WriteRow{"Negative", -15, "-15"},
-                    WriteRow{"Nine", 9, "9"}, WriteRow{"Ten", 10, "10"},
-                    WriteRow{"Uint64Max", Int128{UINT64_MAX}, "18446744073709551615"},
-                    WriteRow{"Uint64MaxPlus1", Int128{UINT64_MAX} + 1, "18446744073709551616"},
-                    WriteRow{"Ten19", kTen18 * 10, "10000000000000000000"},
-                    WriteRow{"Ten38", kTen18* kTen18 * 100,
-                             "100000000000000000000000000000000000000"},
-                    WriteRow{"Max", kInt128Max, "170141183460469231731687303715884105727"},
-                    WriteRow{"Min", kInt128Min, "-170141183460469231731687303715884105728"}),
+    testing::Values(
+        WriteRow{"Zero", 0, "0"}, WriteRow{"Negative", -15, "-15"}, WriteRow{"Nine", 9, "9"},
+        WriteRow{"Ten", 10, "10"},
+        WriteRow{"Uint64Max", Int128{UINT64_MAX}, "18446744073709551615"},
+        WriteRow{"Uint64MaxPlus1", Int128{UINT64_MAX} + 1, "18446744073709551616"},
+        WriteRow{"Ten19", kTen18 * 10, "10000000000000000000"},
+        WriteRow{"TwiceTen19", kTen18 * 20, "20000000000000000000"},
+        WriteRow{"TenTimes2To64Less1", (Int128{UINT64_MAX} + 1) * 10 - 1, "184467440737095516159"},
+        WriteRow{"TenTimes2To64", (Int128{UINT64_MAX} + 1) * 10, "184467440737095516160"},
+        WriteRow{"Ten38", kTen18* kTen18 * 100, "100000000000000000000000000000000000000"},
+        WriteRow{"Max", kInt128Max, "170141183460469231731687303715884105727"},
+        WriteRow{"Min", kInt128Min, "-170141183460469231731687303715884105728"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Int128ToTextTest, ReadsBackEveryPowerOfTwoAndItsNeighbours) {
