@@ -14,9 +14,9 @@ if [ "${1:-}" != --on-desktop ]; then
   if [ $# -ge 1 ]; then
     longcalc=$(realpath "$1")
   else
-    cmake --preset default >/dev/null
-    cmake --build --preset default --target longcalc >/dev/null
-    longcalc=$PWD/build/default/window/longcalc
+    cmake --preset program >/dev/null
+    cmake --build --preset program --target longcalc >/dev/null
+    longcalc=$PWD/build/program/window/longcalc
   fi
   exec bash window/tests/desktop_session.sh bash "$0" --on-desktop "$longcalc"
 fi
