@@ -17,8 +17,8 @@ probe=$build/bench/first_map_time
 ours=$build/window/longcalc
 for file in "$probe" "$ours"; do
   if [ ! -x "$file" ]; then
-    echo "$file is missing: build the default preset first (scripts/run.sh or" \
-      "cmake --build --preset default), with libx11-dev installed for the probe" >&2
+    echo "$file is missing: build the default preset first" \
+      "(cmake --preset default && cmake --build --preset default), with libx11-dev installed for the probe" >&2
     exit 1
   fi
 done
@@ -48,7 +48,7 @@ trap cleanup EXIT
 # Xvfb picks a free display and writes its number once it accepts clients.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   [ -s "$scratch/display" ] && break
   sleep 0.05
 done

@@ -3,7 +3,8 @@
 # Orca said, from its debug log; the speech itself goes to a PulseAudio null sink. The keys it
 # presses: 20 digits into "число 1", Tab, 16 digits into "число 2", Shift+Tab back to the
 # 20-digit field, then Tab to "умножение" and Space, which refuses the product.
-# Usage: scripts/orca-speech.sh [LONGCALC]   (default: the run command's build/default)
+# Usage: scripts/orca-speech.sh [LONGCALC]   (default: build/program/window/longcalc, which it
+# builds as the run command does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,12 +47,8 @@ start orca --user-prefs "$work/prefs" --debug-file "$work/orca.log"
 orca_pid=$!
 sleep 6  # Orca has registered for the events it presents
 start "$longcalc"
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "The calculator's window did not appear" >&2; exit 1; }
+source scripts/xvfb.sh
+wait_for_window 120 "${pids[-1]}" || exit 1
 xdotool windowactivate --sync "$window"
 sleep 2
 xdotool type --delay 30 12345678912345678912

@@ -36,12 +36,7 @@ start_openbox
 QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 "$build_dir/window/longcalc" &
 app_pid=$!
 
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "The calculator's window did not appear" >&2; exit 1; }
+wait_for_window 120 "$app_pid"
 sleep 2  # let the window manager frame it and the window paint itself
 # The window with its frame: the frame window is the client's top-level ancestor.
 frame=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test, then the Debian package's test.
-# A failing test does not stop the others; the last line counts every test run: N passed, N failed.
+# Builds everything with warnings as errors and runs every test, then the Debian package's test and
+# the README's set-up on a clean system. A failing test does not stop the others; the last lines
+# name each failed test by build and count every test run: N passed, N failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
@@ -9,10 +10,12 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES
 
 passed=0
 failed=0
+failures=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# ctest's summary line: "100% tests passed, 0 tests failed out of 142".
+# ctest's summary line: "100% tests passed, 0 tests failed out of 142", and after it, under "The
+# following tests FAILED:", one line for each: "	 12 - name (Failed)".
 run_ctest() {
   local status=0
   ctest --preset "$1" -j "$(nproc)" | tee "$log" || status=$?
@@ -22,11 +25,28 @@ run_ctest() {
   if [ -z "$summary" ]; then
     echo "ctest --preset $1 ran no tests (status $status)" >&2
     failed=$((failed + 1))
+    failures+=("$1: no test ran")
     return
   fi
-  read -r failures total <<<"$summary"
-  passed=$((passed + total - failures))
-  failed=$((failed + failures))
+  read -r failures_here total <<<"$summary"
+  passed=$((passed + total - failures_here))
+  failed=$((failed + failures_here))
+  local name
+  while read -r name; do
+    failures+=("$1: $name")
+  done < <(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) .*$/\1/p' "$log")
+}
+
+# run_check NAME COMMAND...: one test that is a command of its own, counted as one.
+run_check() {
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    failures+=("$name")
+  fi
 }
 
 cmake --preset ci >/dev/null
@@ -53,18 +73,22 @@ run_ctest asan
 status=0
 bash scripts/fuzz.sh 15 | tee "$log" || status=$?
 passed=$((passed + $(grep -c ', no fault$' "$log" || true)))
-[ $status -eq 0 ] || failed=$((failed + 1))
-
-# The package as it is released: lintian, hardening, a clean install that opens the window. The
-# chroot it installs into needs root.
-bash scripts/package.sh
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-if "${as_root[@]}" bash desktop/tests/package_test.sh build/package/longcalc_*.deb; then
-  passed=$((passed + 1))
-else
+if [ $status -ne 0 ]; then
   failed=$((failed + 1))
+  failures+=("fuzz: $(sed -n 's/^Fuzzing \([^ ]*\) for .*$/\1/p' "$log" | tail -n 1)")
 fi
 
+# The package as it is released, and this README's set-up as a new user meets it, each on a clean
+# Debian 12 in a chroot, which needs root.
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+bash scripts/package.sh
+run_check "package: lintian, hardening and a clean install" \
+  "${as_root[@]}" bash desktop/tests/package_test.sh build/package/longcalc_*.deb
+run_check "README set-up on a clean system" "${as_root[@]}" bash tests/readme_setup_test.sh
+
+for failure in "${failures[@]}"; do
+  echo "FAILED: $failure"
+done
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -1,5 +1,7 @@
 #include "start_up.h"
 
+#include <qpa/qplatformwindow.h>
+
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -9,9 +11,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#ifdef LONGCALC_NATIVE_FRAME
-#include <qpa/qplatformwindow.h>
-#endif
 
 #include "fitted_label.h"
 #include "fonts.h"
@@ -46,11 +45,9 @@ int Logical(double device_pixels, const QScreen& screen) {
 // The window manager's frame around the window, in device pixels. Qt's own frame margins are in
 // logical pixels, each side rounded: at a device pixel ratio of 2 a border of 1 pixel counts 2.
 QMargins DeviceFrame(const QWidget& form) {
-#ifdef LONGCALC_NATIVE_FRAME
   if (const QWindow* window = form.windowHandle(); window && window->handle()) {
     return window->handle()->frameMargins();
   }
-#endif
   const QRect outer = form.frameGeometry();
   const QRect inner = form.geometry();
   return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),

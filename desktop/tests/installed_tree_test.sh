@@ -2,13 +2,18 @@
 # Installs the build tree into a scratch root with `cmake --install --strip` and checks that the
 # menu entry, its icon, the metainfo, the manual page, the licence and the stripped binary land
 # where a freedesktop.org desktop and man(1) look for them; then removes the install by its
-# manifest, as the README says, and checks that no file of it is left.
+# manifest and its list of created directories, as the README says, and checks that nothing of it is
+# left and that a directory which was there before stays.
 # Usage: installed_tree_test.sh CMAKE BUILD_DIR SCRATCH_DIR APP_ID
 set -euo pipefail
 cmake=$1 build_dir=$2 scratch=$3 app_id=$4
 
 rm -rf "$scratch"
 root=$scratch/root
+# A directory the install writes into that its user already had.
+mkdir -p "$root/usr/share/applications"
+before=$(cd "$root" && find . | sort)
+rm -f "$build_dir/install_directories.txt"
 DESTDIR=$root "$cmake" --install "$build_dir" --prefix /usr --strip >/dev/null
 share=$root/usr/share
 
@@ -54,7 +59,11 @@ zcat "$share/doc/longcalc/changelog.gz" | dpkg-parsechangelog -l - >/dev/null ||
 
 echo "installed: $(cd "$root" && find . -type f | sort | tr '\n' ' ')"
 
-# The manifest lists the paths without DESTDIR.
+# Both lists name the paths without DESTDIR.
 sed "s|^|$root|" "$build_dir/install_manifest.txt" | xargs -rd '\n' rm -f --
-left=$(cd "$root" && find . -type f -o -type l)
-[ -z "$left" ] || fail "removing what the manifest lists leaves $left"
+sed "s|^|$root|" "$build_dir/install_directories.txt" |
+  xargs -rd '\n' rmdir --ignore-fail-on-non-empty --
+after=$(cd "$root" && find . | sort)
+[ "$after" = "$before" ] ||
+  fail "removing the install leaves what was not there before: $(comm -13 <(echo "$before") \
+    <(echo "$after") | tr '\n' ' ')"

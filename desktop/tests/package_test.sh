@@ -14,16 +14,10 @@ fail() {
 
 [ $# -eq 1 ] && [ -f "$1" ] || fail "usage: package_test.sh DEB (no such package: ${1:-none})"
 [ "$(id -u)" -eq 0 ] || fail "run as root: the package is installed into a chroot"
-# Everything runs in a mount namespace of its own: the chroot's mounts are gone with this process,
-# however it ends, and the host never sees them.
-if [ -z "${LONGCALC_PACKAGE_TEST_NAMESPACE:-}" ]; then
-  LONGCALC_PACKAGE_TEST_NAMESPACE=1 exec unshare --mount --propagation private -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/../../scripts/clean-debian.sh"
+run_in_own_mounts "$0" "$@"
 deb=$(realpath "$1")
 source "$(dirname "$0")/../../scripts/xvfb.sh"
-source "$(dirname "$0")/../../scripts/ensure-packages.sh"
-mirror=${MIRROR:-$(debian_archive)}
-[ -n "$mirror" ] || fail "apt has no Debian bookworm archive to make the chroot from"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-package-test.XXXXXX")
 root=$work/root
@@ -34,13 +28,7 @@ cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  umount -R "$root/dev" "$root/proc" 2>/dev/null || true
-  # Never delete through a mount that is still there.
-  if findmnt -rno TARGET | grep -qF "$work/"; then
-    echo "left $work in place: something is still mounted under it" >&2
-  else
-    rm -rf --one-file-system "$work"
-  fi
+  remove_clean_debian "$work"
 }
 trap cleanup EXIT
 
@@ -98,13 +86,7 @@ readelf -d "$binary" | grep -qE 'FLAGS.*\bNOW\b' || fail "the binary is not link
 readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary is not linked with -z relro"
 nm -D "$binary" | grep -q __stack_chk_fail || fail "the binary has no stack protector"
 
-# A minimal Debian 12, as debootstrap makes it.
-echo "debootstrap --variant=minbase bookworm from $mirror"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  fail "debootstrap: $(tail -n 20 "$work/debootstrap.log")"
-mount --bind /dev "$root/dev"
-mount -t proc proc "$root/proc"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+make_clean_debian "$root" "$work/debootstrap.log" || fail "no clean Debian to install into"
 cp "$deb" "$root/tmp/"
 installed() { chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' | grep -cx installed; }
 before=$(installed)
@@ -122,21 +104,10 @@ start_xvfb "$work" -screen 0 1024x768x24
 chroot "$root" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin longcalc \
   >"$work/run.log" 2>&1 &
 app_pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1 || true)
-  [ -z "$window" ] || break
-  kill -0 "$app_pid" 2>/dev/null || fail "the installed program ended: $(cat "$work/run.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window of the installed program appeared: $(cat "$work/run.log")"
+wait_for_window 120 "$app_pid" || fail "the installed program's output: $(cat "$work/run.log")"
 echo "the installed program opened its window $window"
 # The icon is the installed one, found through the hicolor theme's index and drawn by the SVG icon
 # engine: without either no icon is set.
-for _ in $(seq 50); do
-  ! xprop -id "$window" _NET_WM_ICON | grep -q 'CARDINAL' || break
-  sleep 0.1
-done
-xprop -id "$window" _NET_WM_ICON | grep -q 'CARDINAL' ||
+wait_until 60 "the window's icon" eval 'xprop -id "$window" _NET_WM_ICON | grep -q CARDINAL' ||
   fail "the window has no icon: $(cat "$work/run.log")"
 echo "its icon is set; its output: $(cat "$work/run.log")"

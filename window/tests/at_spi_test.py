@@ -36,7 +36,7 @@ class AtSpiTest(unittest.TestCase):
         self.calc.type_into("число 1", "5535")
         self.calc.type_into("число 2", digits(20))
         self.calc.press("умножение")
-        wait_for(lambda: text_of(self.calc.field("результат")) != "0", 5, "the product")
+        wait_for(lambda: text_of(self.calc.field("результат")) != "0", 60, "the product")
         self.calc.type_into("для заметок", "see 12 345. Then 6")
         for obj in self.calc.all(pyatspi.ROLE_TEXT):
             text = obj.queryText()
@@ -89,7 +89,7 @@ class AtSpiTest(unittest.TestCase):
                         "object:state-changed:showing")
         pump(0.5)  # the program learns of the listener before it sends events for it
         self.calc.press("умножение")
-        wait_for(lambda: events, 5, "a notification shown")
+        wait_for(lambda: events, 60, "a notification shown")
         self.assertEqual(events, [(pyatspi.ROLE_NOTIFICATION, "большие числа", 1)])
 
     def test_long_results_show_their_first_digit(self):
@@ -97,10 +97,10 @@ class AtSpiTest(unittest.TestCase):
         self.calc.type_into("число 2", digits(16))
         self.calc.press("умножение")
         result = self.calc.field("результат")
-        wait_for(lambda: len(text_of(result)) == 34, 5, "the product")
+        wait_for(lambda: len(text_of(result)) == 34, 60, "the product")
         self.calc.press("умножение")
         previous = self.calc.field("предыдущий результат")
-        wait_for(lambda: len(text_of(previous)) == 34, 5, "the product copied")
+        wait_for(lambda: len(text_of(previous)) == 34, 60, "the product copied")
         pump(0.3)  # painted
         for name in ("результат", "предыдущий результат"):
             with self.subTest(field=name):

@@ -94,7 +94,7 @@ class ContrastTest(unittest.TestCase):
         self.calc.type_into("для заметок", "заметка")
         self.calc.press("умножение")
         wait_for(lambda: [o for o in self.calc.all(pyatspi.ROLE_NOTIFICATION)
-                          if o.name == "большие числа"], 5, "the refusal")
+                          if o.name == "большие числа"], 60, "the refusal")
         pump(0.5)  # painted
         self.shot = Screenshot()
 

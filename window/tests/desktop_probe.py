@@ -33,7 +33,7 @@ def pump(seconds):
             time.sleep(0.01)
 
 
-def wait_for(condition, seconds=10, what="a condition"):
+def wait_for(condition, seconds=60, what="a condition"):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         value = condition()
@@ -48,9 +48,9 @@ class Calculator:
 
     def __init__(self, program, env=None):
         self.process = subprocess.Popen([program], env={**os.environ, **(env or {})})
-        self.app = wait_for(self._find_app, 20, "the calculator's window on the accessibility bus")
+        self.app = wait_for(self._find_app, 120, "the calculator's window on the accessibility bus")
         self.frame = self.app[0]
-        wait_for(lambda: self.frame.getState().contains(pyatspi.STATE_SHOWING), 10,
+        wait_for(lambda: self.frame.getState().contains(pyatspi.STATE_SHOWING), 60,
                  "its window shown")
 
     def _find_app(self):
@@ -103,7 +103,7 @@ class Calculator:
         """Sets a field's text as an on-screen keyboard or a dictation tool does."""
         field = self.field(name)
         field.queryEditableText().setTextContents(text)
-        wait_for(lambda: text_of(field) == text, 5, "%r in %s" % (text, name))
+        wait_for(lambda: text_of(field) == text, 60, "%r in %s" % (text, name))
 
     def press(self, name):
         self.button(name).queryAction().doAction(0)

@@ -9,15 +9,14 @@ set -uo pipefail
 if [ "${1:-}" = --on-session-bus ]; then
   # Second stage, inside dbus-run-session: the accessibility bus, then the command.
   shift
+  source "$(dirname "$0")/../../scripts/xvfb.sh"
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher_pid=$!
   trap 'kill "$launcher_pid" 2>/dev/null; wait "$launcher_pid" 2>/dev/null' EXIT
-  for _ in $(seq 100); do
-    # Asked of the session bus itself, so that the question does not start a second launcher.
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-      --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true && break
-    sleep 0.05
-  done
+  # Asked of the session bus itself, so that the question does not start a second launcher.
+  wait_until 120 "the accessibility bus" eval 'gdbus call --session --dest org.freedesktop.DBus \
+    --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus \
+    2>/dev/null | grep -q true' || exit 1
   "$@"
   exit $?
 fi

@@ -19,11 +19,8 @@ trap cleanup EXIT
 socket=longcalc-test-$$
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >/dev/null 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do
-  [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-  sleep 0.05
-done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "Weston did not start" >&2; exit 1; }
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+wait_until 120 "Weston's socket" test -S "$XDG_RUNTIME_DIR/$socket" || exit 1
 
 # The session as a Wayland desktop other than GNOME presents it to Qt, which then picks Wayland.
 export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
@@ -31,12 +28,16 @@ unset QT_QPA_PLATFORM
 
 failures=0
 # Runs the calculator with the given environment and tells whether its window appeared on the X
-# display: "x11" or "elsewhere" (the program still running after a while, with no X window).
+# display within SECONDS: "x11" or "elsewhere" (the program still running, with no X window). A
+# window that is expected on X is waited for generously; one that is not is given six seconds.
 run_on() {
+  local seconds=$1
+  shift
   env "$@" "$longcalc" >/dev/null 2>&1 &
   app_pid=$!
   local where=elsewhere
-  for _ in $(seq 60); do
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -lt $deadline ]; do
     if xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; then where=x11; break; fi
     kill -0 "$app_pid" 2>/dev/null || { where=exited; break; }
     sleep 0.1
@@ -51,7 +52,9 @@ expect() {
   local name=$1 wanted=$2
   shift 2
   local got
-  got=$(run_on "$@")
+  local seconds=6
+  [ "$wanted" != x11 ] || seconds=120
+  got=$(run_on "$seconds" "$@")
   if [ "$got" = "$wanted" ]; then
     echo "PASS: $name ($got)"
   else

@@ -191,13 +191,15 @@ class Desktop:
             capture_output=True).stdout, "openbox")
 
     @staticmethod
-    def wait_for(condition, what):
-        for _ in range(200):
+    def wait_for(condition, what, seconds=120):
+        """Waits generously for what a busy machine may be slow to start, and not a moment more."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
             result = condition()
             if result:
                 return result
             time.sleep(0.05)
-        sys.exit(f"{what} did not come up")
+        sys.exit(f"waited {seconds}s for {what}, in vain")
 
     def settled(self, window):
         """The frame's geometry once it has stood still for half a second."""

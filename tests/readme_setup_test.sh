@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The README's set-up as a newcomer meets it, on a machine nothing has touched: a minimal Debian 12
+# (debootstrap's minbase with git, sudo and ca-certificates) and a user who may use sudo, with a
+# clone of this tree in the home folder. As that user, in this order:
+#   1. `bash scripts/run.sh` opens the window "Form1" on an X server of the test's own, a product
+#      typed into it is right, and no package that only the tests need was installed;
+#   2. `bash scripts/package.sh` makes the Debian package;
+#   3. the README's user install puts the program under ~/.local, and its removal lines leave the
+#      home folder as it was before the install.
+# The tree's files as they are now are copied over the clone, committed or not.
+# Usage: readme_setup_test.sh   (as root, for the chroot; MIRROR overrides apt's Debian archive)
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+[ "$(id -u)" -eq 0 ] || fail "run as root: the new user's machine is a chroot"
+tree=$(cd "$(dirname "$0")/.." && pwd)
+source "$tree/scripts/clean-debian.sh"
+run_in_own_mounts "$0" "$@"
+source "$tree/scripts/xvfb.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-readme-test.XXXXXX")
+root=$work/root
+user=newcomer
+home=/home/$user
+xvfb_pid=
+wm_pid=
+app_pid=
+cleanup() {
+  # The calculator runs in a process group of its own, with the build that starts it.
+  [ -z "$app_pid" ] || kill -- -"$app_pid" 2>/dev/null || true
+  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  remove_clean_debian "$work"
+}
+trap cleanup EXIT
+
+make_clean_debian "$root" "$work/debootstrap.log" git sudo ca-certificates ||
+  fail "no clean Debian to set up on"
+chroot "$root" useradd --create-home --shell /bin/bash "$user"
+echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
+chmod 440 "$root/etc/sudoers.d/$user"
+echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
+
+clone=$root$home/longcalc
+git clone -q --no-hardlinks "$tree" "$clone"
+(cd "$tree" && git ls-files -z -co --exclude-standard | tar --null -T - --ignore-failed-read -cf -) |
+  tar -C "$clone" -xf -
+(cd "$tree" && git ls-files -z -d) | (cd "$clone" && xargs -0r rm -f --)
+chroot "$root" chown -R "$user:" "$home/longcalc"
+
+# as_user COMMAND: runs a shell command as the new user in the clone, with a login's environment.
+as_user() {
+  chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" LOGNAME="$user" \
+    PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 DISPLAY="${DISPLAY:-}" \
+    bash -c "cd ~/longcalc && $1"
+}
+packages() {
+  chroot "$root" dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' |
+    sort
+}
+# What apt installed by name, not as another package's dependency.
+asked_for() { chroot "$root" apt-mark showmanual | sort; }
+home_files() { chroot "$root" find "$home" -path "$home/longcalc" -prune -o -print | sort; }
+
+start_xvfb "$work" -screen 0 1024x768x24
+start_openbox
+
+# 1. The run command: builds, installs what it misses and opens the window.
+before=$(packages)
+asked_before=$(asked_for)
+started=$SECONDS
+setsid bash -c "$(declare -f as_user); $(declare -p user root home); as_user 'bash scripts/run.sh'" \
+  >"$work/run.log" 2>&1 &
+app_pid=$!
+# Installing and building come first: on a slow machine they take minutes.
+wait_for_window 1800 "$app_pid" || fail "scripts/run.sh: $(tail -n 30 "$work/run.log")"
+echo "scripts/run.sh opened the window after $((SECONDS - started)) s"
+after=$(packages)
+added=$(comm -13 <(echo "$before") <(echo "$after"))
+echo "scripts/run.sh installed $(echo "$added" | grep -c .) packages into a minimal Debian of" \
+  "$(echo "$before" | grep -c .)"
+# Every package the run command asked for is one that building and running the calculator needs;
+# the tests' packages may come only as dependencies of those.
+needless=$(comm -13 <(echo "$asked_before") <(asked_for) |
+  comm -23 - <(printf '%s\n' "${BUILD_PACKAGES[@]}" | sort -u) | tr '\n' ' ')
+[ -z "$needless" ] || fail "scripts/run.sh asked for packages that it does not need: $needless"
+
+# A product typed into it, read back through the clipboard: Tab selects a field's whole text.
+xdotool windowactivate --sync "$window"
+sleep 1
+xdotool type --delay 50 12345678901
+xdotool key Tab
+xdotool type --delay 50 987654321
+xdotool key Tab Tab space # past the result field to "умножение"
+copy_field() {
+  xdotool key shift+Tab ctrl+c
+  sleep 0.5
+  timeout 10 xclip -o -selection clipboard || true
+}
+sleep 1
+seen="$(copy_field) = $(copy_field) × $(copy_field)"
+[ "$seen" = "12193263112251181221 = 987654321 × 12345678901" ] ||
+  fail "the window built by scripts/run.sh shows $seen"
+echo "the window built by scripts/run.sh shows $seen"
+kill -- -"$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+
+# 2. The package command.
+started=$SECONDS
+before=$(packages)
+as_user 'bash scripts/package.sh' >"$work/package.log" 2>&1 ||
+  fail "scripts/package.sh: $(tail -n 30 "$work/package.log")"
+deb=$(cd "$clone" && ls build/package/longcalc_*.deb 2>/dev/null || true)
+[ -n "$deb" ] || fail "scripts/package.sh made no package: $(tail -n 30 "$work/package.log")"
+echo "scripts/package.sh made $deb after $((SECONDS - started)) s, installing" \
+  "$(comm -13 <(echo "$before") <(packages) | grep -c .) more packages"
+
+# 3. The user install and its removal, as the README writes them.
+# readme_block NAME: the indented lines of the block that follows the README's <!-- NAME --> mark.
+readme_block() {
+  awk -v mark="<!-- $1 -->" '
+    $0 == mark { found = 1; next }
+    found && /^    / { sub(/^    /, ""); print; taken = 1; next }
+    found && taken { exit }' "$tree/README.md"
+}
+install_lines=$(readme_block "user install")
+removal_lines=$(readme_block "user removal")
+[ -n "$install_lines" ] && [ -n "$removal_lines" ] || fail "README.md has no user install lines"
+home_before=$(home_files)
+as_user "$install_lines" >"$work/install.log" 2>&1 ||
+  fail "the README's user install: $(tail -n 30 "$work/install.log")"
+[ -x "$root$home/.local/bin/longcalc" ] || fail "the README's user install put no ~/.local/bin/longcalc"
+echo "the README's user install wrote $(comm -13 <(echo "$home_before") <(home_files) | grep -c .)" \
+  "files and folders into $home"
+as_user "$removal_lines" >"$work/removal.log" 2>&1 ||
+  fail "the README's removal lines: $(tail -n 30 "$work/removal.log")"
+left=$(comm -3 <(echo "$home_before") <(home_files) | tr -d '\t' | tr '\n' ' ')
+[ -z "$left" ] || fail "the README's removal lines leave $home other than before the install: $left"
+echo "the README's removal lines leave $home as it was before the install"
+echo "the new user's machine now takes $(du -sxh "$root" | cut -f1)"
