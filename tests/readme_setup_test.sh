@@ -4,7 +4,8 @@
 # clone of this tree in the home folder. As that user, in this order:
 #   1. `bash scripts/run.sh` opens the window "Form1" on an X server of the test's own, a product
 #      typed into it is right, and no package that only the tests need was installed;
-#   2. `bash scripts/package.sh` makes the Debian package;
+#   2. `bash scripts/package.sh` makes the Debian package, and `bash scripts/screenshot.sh` a
+#      picture of the window;
 #   3. the README's user install puts the program under ~/.local, and its removal lines leave the
 #      home folder as it was before the install.
 # The tree's files as they are now are copied over the clone, committed or not.
@@ -120,6 +121,12 @@ deb=$(cd "$clone" && ls build/package/longcalc_*.deb 2>/dev/null || true)
 [ -n "$deb" ] || fail "scripts/package.sh made no package: $(tail -n 30 "$work/package.log")"
 echo "scripts/package.sh made $deb after $((SECONDS - started)) s, installing" \
   "$(comm -13 <(echo "$before") <(packages) | grep -c .) more packages"
+
+# The screenshot command, which brings its own virtual display.
+as_user 'bash scripts/screenshot.sh /tmp/longcalc.png' >"$work/screenshot.log" 2>&1 ||
+  fail "scripts/screenshot.sh: $(tail -n 30 "$work/screenshot.log")"
+[ -s "$root/tmp/longcalc.png" ] || fail "scripts/screenshot.sh saved no picture"
+echo "scripts/screenshot.sh saved $(stat -c %s "$root/tmp/longcalc.png") bytes of PNG"
 
 # 3. The user install and its removal, as the README writes them.
 # readme_block NAME: the indented lines of the block that follows the README's <!-- NAME --> mark.
