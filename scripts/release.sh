@@ -69,12 +69,14 @@ windows_files() {
   done
 }
 
-# The changelog's newest entry, without its Debian header and trailer.
+# The changelog's newest entry, without Debian's header and trailer, under the version and date.
 release_notes() {
-  local changelog=$src/desktop/changelog
+  local changelog=$src/desktop/changelog timestamp
+  timestamp=$(dpkg-parsechangelog -l "$changelog" -S Timestamp)
   {
-    echo "longcalc $version ($(dpkg-parsechangelog -l "$changelog" -S Date))"
-    dpkg-parsechangelog -l "$changelog" -S Changes | sed -e '1,2d' -e 's/^ \.$//' -e 's/^ //'
+    echo "longcalc $version, $(date -u -d "@$timestamp" +%F)"
+    echo
+    dpkg-parsechangelog -l "$changelog" -S Changes | sed -e '1,3d' -e 's/^  //'
   } >"$dist/longcalc-$version-release-notes.txt"
 }
 
