@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 
+# CPack gives the directories and the members of the package (control.tar.gz, data.tar.gz) the
+# modes its umask gives them (CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS changes none), so it is
+# set as dpkg-buildpackage sets it.
+umask 0022
 # hardening=+all adds immediate binding (-z now) to the default stack protector,
 # _FORTIFY_SOURCE=2, format checks and read-only relocations.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
