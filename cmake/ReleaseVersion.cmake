@@ -20,7 +20,8 @@ endif()
 
 # The entry's trailer: " -- Name <address>  Tue, 22 Dec 2026 09:00:00 +0000" (RFC 5322 date).
 file(STRINGS ${changelog} changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
-if(NOT changelog_trailer MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+set(rfc5322_date "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+if(NOT changelog_trailer MATCHES "${rfc5322_date}")
   message(FATAL_ERROR "desktop/changelog's newest entry has no trailer line with a date "
                       "\" -- Name <address>  Tue, 22 Dec 2026 09:00:00 +0000\": "
                       "\"${changelog_trailer}\"")

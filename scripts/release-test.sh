@@ -24,7 +24,9 @@ release() {
   git -C "$clone" checkout -q --detach "$commit"
   mkdir -p "$work/$name/tmp"
   local started=$SECONDS status=0
-  echo "run $name: $(env "$@" sh -c 'echo "$(date), umask $(umask), user $USER, LC_ALL=$LC_ALL, TZ=$TZ"')"
+  # shellcheck disable=SC2016 # expanded in the run's environment
+  echo "run $name: $(env "$@" sh -c \
+    'echo "$(date), umask $(umask), user $USER, LC_ALL=$LC_ALL, TZ=$TZ"')"
   env TMPDIR="$work/$name/tmp" "$@" bash "$clone/scripts/release.sh" >"$work/$name.log" 2>&1 ||
     status=$?
   if [ $status -ne 0 ]; then

@@ -58,7 +58,7 @@ debian_package() {
 # The cross build reuses the Qt, GMP and GoogleTest that scripts/windows.sh keeps in its cache.
 windows_files() {
   if [ "${LONGCALC_RELEASE_NO_WINDOWS:-}" = 1 ]; then
-    echo "!!! LONGCALC_RELEASE_NO_WINDOWS=1: this release has NO Windows zip and NO installer !!!" >&2
+    echo "!!! LONGCALC_RELEASE_NO_WINDOWS=1: NO Windows zip, NO installer in this release !!!" >&2
     return
   fi
   (cd "$src" && bash scripts/windows.sh)
@@ -86,8 +86,9 @@ src=$work/longcalc-$version
 debian_package
 windows_files
 release_notes
-(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
-  xargs -d '\n' sha256sum -- >SHA256SUMS)
+(cd "$dist" && find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort |
+  xargs -d '\n' sha256sum -- >"$work/SHA256SUMS")
+mv "$work/SHA256SUMS" "$dist/"
 
 rm -rf "$repo/dist"
 cp -r "$dist" "$repo/dist"
