@@ -61,5 +61,6 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # manager to frame the window, and the tools that find the window and save it as PNG.
 SCREENSHOT_PACKAGES=(xvfb openbox x11-utils xdotool imagemagick)
 # What scripts/release-test.sh needs on top of what scripts/release.sh installs: diffoscope, which
-# shows how two builds' files differ, and faketime, which sets the second build's clock ahead.
-RELEASE_TEST_PACKAGES=(diffoscope-minimal faketime)
+# shows how two builds' files differ, faketime, which sets the second build's clock ahead, and
+# locales, whose sources make the second build's Russian locale.
+RELEASE_TEST_PACKAGES=(diffoscope-minimal faketime locales)

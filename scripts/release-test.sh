@@ -38,9 +38,16 @@ release() {
   echo "run $name: $((SECONDS - started)) s"
 }
 
+# The second run's locale is Russian, compiled here so that the system's locales stay as they are.
+# localedef also fails on mere warnings about the locale's source, and makes it all the same.
+mkdir "$work/locales"
+localedef -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" || true
+[ -f "$work/locales/ru_RU.UTF-8/LC_CTYPE" ] || { echo "FAIL: localedef made no ru_RU.UTF-8" >&2; exit 1; }
+
 release first USER=builder LOGNAME=builder LC_ALL=C.UTF-8 TZ=UTC bash -c 'umask 0022 && exec "$@"' -
-release second-run-in-a-longer-path USER=someone-else LOGNAME=someone-else LC_ALL=C \
-  LANGUAGE=ru TZ=Pacific/Kiritimati faketime -f +400d bash -c 'umask 0077 && exec "$@"' -
+release second-run-in-a-longer-path USER=someone-else LOGNAME=someone-else \
+  LOCPATH="$work/locales" LC_ALL=ru_RU.UTF-8 LANGUAGE=ru TZ=Pacific/Kiritimati \
+  faketime -f +400d bash -c 'umask 0077 && exec "$@"' -
 
 first=$work/first/source/dist
 second=$work/second-run-in-a-longer-path/source/dist
