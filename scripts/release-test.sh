@@ -42,7 +42,10 @@ release() {
 # localedef also fails on mere warnings about the locale's source, and makes it all the same.
 mkdir "$work/locales"
 localedef -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" || true
-[ -f "$work/locales/ru_RU.UTF-8/LC_CTYPE" ] || { echo "FAIL: localedef made no ru_RU.UTF-8" >&2; exit 1; }
+if [ ! -f "$work/locales/ru_RU.UTF-8/LC_CTYPE" ]; then
+  echo "FAIL: localedef made no ru_RU.UTF-8" >&2
+  exit 1
+fi
 
 release first USER=builder LOGNAME=builder LC_ALL=C.UTF-8 TZ=UTC bash -c 'umask 0022 && exec "$@"' -
 release second-run-in-a-longer-path USER=someone-else LOGNAME=someone-else \
