@@ -60,3 +60,7 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What scripts/screenshot.sh needs on top of BUILD_PACKAGES: a virtual X display, a window
 # manager to frame the window, and the tools that find the window and save it as PNG.
 SCREENSHOT_PACKAGES=(xvfb openbox x11-utils xdotool imagemagick)
+# What scripts/release-test.sh needs on top of what scripts/release.sh installs: diffoscope, which
+# shows how two builds' files differ, faketime, which sets the second build's clock ahead, and
+# locales, whose sources make the second build's Russian locale.
+RELEASE_TEST_PACKAGES=(diffoscope-minimal faketime locales)
