@@ -51,9 +51,13 @@ echo "$uninstall_key: DisplayName, DisplayVersion, Publisher, DisplayIcon, Unins
 # The installed program's resources: its icon's sizes, its version, its manifest's settings.
 # (icotool reads a PNG image in an icon from a file, not from a pipe.)
 wrestool -x -t 14 "$exe" >"$build_dir/installed.ico"
-icon=$(icotool -l "$build_dir/installed.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | paste -sd' ')
+icon=$(icotool -l "$build_dir/installed.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' |
+  paste -sd' ')
 [ "$icon" = "16 24 32 48 256" ] || fail "longcalc.exe's icon has the sizes \"$icon\""
-strings_of() { wrestool -x --raw -t "$1" "$exe" | iconv -c -f UTF-16LE -t UTF-8 | tr -s '\0-\37' '\n'; }
+# The texts in a resource, one a line.
+strings_of() {
+  wrestool -x --raw -t "$1" "$exe" | iconv -c -f UTF-16LE -t UTF-8 | tr -s '\0-\37' '\n'
+}
 product_version=$(strings_of 16 | grep -x -A1 ProductVersion | tail -n 1)
 [ "$product_version" = "$version" ] || fail "longcalc.exe's version is \"$product_version\""
 manifest=$(wrestool -x --raw -t 24 "$exe")
@@ -81,9 +85,11 @@ for folder in "$temp"/~nsu*.tmp; do
     echo "The uninstaller left its empty folder $(basename "$folder") in %TEMP%"
   fi
 done
-if wine reg query "$uninstall_key" >/dev/null 2>&1; then fail "The uninstaller left $uninstall_key"; fi
+if wine reg query "$uninstall_key" >/dev/null 2>&1; then
+  fail "The uninstaller left $uninstall_key"
+fi
 prefix_state >"$build_dir/prefix-after.txt"
-if ! diff "$build_dir/prefix-before.txt" "$build_dir/prefix-after.txt" >"$build_dir/prefix.diff"; then
+if ! diff "$build_dir"/prefix-{before,after}.txt >"$build_dir/prefix.diff"; then
   echo "The uninstaller left the prefix changed:" >&2
   cat "$build_dir/prefix.diff" >&2
   exit 1

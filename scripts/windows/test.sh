@@ -8,11 +8,15 @@ source "$(dirname "$0")/common.sh"
 source scripts/xvfb.sh
 ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
 load_dependencies
+fail() {
+  echo "$*" >&2
+  exit 1
+}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 zip=$build_dir/longcalc-win64.zip
 installer=$build_dir/longcalc-$version-setup.exe
 for package in "$zip" "$installer"; do
-  [ -f "$package" ] || { echo "$package is missing: run scripts/windows/build.sh first" >&2; exit 1; }
+  [ -f "$package" ] || fail "$package is missing: run scripts/windows/build.sh first"
 done
 
 # Wine's menu builder would copy the installer's shortcut into the desktop's own menus.
@@ -26,10 +30,6 @@ stop_display() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap stop_display EXIT
-fail() {
-  echo "$*" >&2
-  exit 1
-}
 # Wine draws even Qt's offscreen windows through its X11 driver.
 start_xvfb "$build_dir" -screen 0 1280x1024x24
 
@@ -53,7 +53,8 @@ new_prefix() {
   prefixes+=("$WINEPREFIX")
   wineboot -i >/dev/null 2>&1
   wineserver -w
-  cp /usr/share/wine/fonts/* "$fonts_dir"/MicrosoftSansSerif*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  cp /usr/share/wine/fonts/* "$fonts_dir"/MicrosoftSansSerif*.ttf \
+    "$WINEPREFIX/drive_c/windows/Fonts/"
   printf '%s\r\n' REGEDIT4 '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]' \
     '"Microsoft Sans Serif (TrueType)"="MicrosoftSansSerif.ttf"' \
