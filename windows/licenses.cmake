@@ -53,9 +53,21 @@ foreach(licence LGPL-3 GPL-3 GPL-2)
   shipped_text(/usr/share/common-licenses/${licence} ${licence}.txt)
 endforeach()
 
+# The configure options, a few to a line.
 set(qt_options "")
 if(LONGCALC_QT_CONFIGURE_OPTIONS)
-  set(qt_options ", configured with\n    ${LONGCALC_QT_CONFIGURE_OPTIONS}")
+  set(qt_options ", configured with")
+  set(line "")
+  separate_arguments(options UNIX_COMMAND "${LONGCALC_QT_CONFIGURE_OPTIONS}")
+  foreach(option ${options})
+    string(LENGTH "${line} ${option}" length)
+    if(length GREATER 84 AND NOT line STREQUAL "")
+      string(APPEND qt_options "\n   ${line}")
+      set(line "")
+    endif()
+    string(APPEND line " ${option}")
+  endforeach()
+  string(APPEND qt_options "\n   ${line}")
 endif()
 file(CONFIGURE OUTPUT THIRD-PARTY.txt.lf @ONLY CONTENT
 "What this folder ships, and where each part's exact source is
@@ -72,8 +84,8 @@ styles/qwindowsvistastyle.dll)
   Debian's copyright file of its source (licenses/qt6-base-copyright.txt).
   Source: the Debian source package qt6-base @LONGCALC_QT_DEBIAN_VERSION@, unchanged
   (apt-get source qt6-base=@LONGCALC_QT_DEBIAN_VERSION@, or
-  https://snapshot.debian.org/package/qt6-base/). longcalc's scripts/windows.sh fetches
-  it that way and builds it for 64-bit Windows with Debian's MinGW-w64 GCC@qt_options@.
+  https://snapshot.debian.org/package/qt6-base/). longcalc's scripts/windows/dependencies.sh
+  fetches it that way and builds it for 64-bit Windows with Debian's MinGW-w64 GCC@qt_options@.
   To use another build of Qt 6.4, put its three libraries and two plugins in place of these.
 
 GCC runtime libraries @gcc_version@ (libgcc_s_seh-1.dll, libstdc++-6.dll)
