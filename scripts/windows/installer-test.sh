@@ -30,6 +30,14 @@ target=$(/usr/bin/python3 scripts/windows/lnk-target.py "$(winepath -u "$shortcu
 [ "${target,,}" = "${install_dir,,}\\longcalc.exe" ] ||
   fail "The shortcut starts $target, not $install_dir\\longcalc.exe"
 echo "Installed $install_dir\\longcalc.exe; the shortcut $shortcut starts it"
+# The installer and the zip ship the same folder, licences included; the installer adds its
+# uninstaller.
+installed_files=$(cd "$(dirname "$exe")" && find . -type f ! -name uninstall.exe | sort)
+zip_files=$(unzip -Z1 "$zip" | grep -v '/$' | sed 's|^longcalc-win64/|./|' | sort)
+[ "$installed_files" = "$zip_files" ] ||
+  fail "The installer installed other files than the zip holds:
+$(diff <(echo "$zip_files") <(echo "$installed_files"))"
+echo "The installer installed the zip's $(wc -l <<<"$zip_files") files and its uninstaller"
 
 # registry_value NAME: the value NAME of the uninstall key, as reg shows it.
 registry_value() {
