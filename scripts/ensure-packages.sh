@@ -57,6 +57,16 @@ TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libben
   python3-pyatspi qt6-gtk-platformtheme qt6ct weston qt6-wayland)
 # What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# What the Windows build (scripts/windows/) needs on top of BUILD_PACKAGES: MinGW-w64, the tools
+# that fetch and build Debian's sources of Qt, GMP (m4) and GoogleTest for it, and those that make
+# the icon (librsvg2-bin, icoutils) and the installer (nsis).
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev m4 googletest
+  librsvg2-bin icoutils nsis)
+# What its tests need: Wine with its fonts, the font renamer's fontTools, a virtual X display with
+# a window manager and the tools that type into the window and read its clipboard, and the tools
+# that read the program's resources back.
+WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine python3-fonttools xvfb unzip openbox x11-utils
+  xdotool xclip icoutils)
 # What scripts/screenshot.sh needs on top of BUILD_PACKAGES: a virtual X display, a window
 # manager to frame the window, and the tools that find the window and save it as PNG.
 SCREENSHOT_PACKAGES=(xvfb openbox x11-utils xdotool imagemagick)

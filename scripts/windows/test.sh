@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The third step of the Windows build: its tests under Wine, on a virtual X display of their own.
+# The zip's program as a user unpacks and starts it; the installer's round trip in a new Wine
+# prefix (silent install, shortcut, uninstall entry, resources, the installed program, silent
+# uninstall that leaves nothing); and the ctest tests. Needs what build.sh made.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+source scripts/xvfb.sh
+ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
+load_dependencies
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+zip=$build_dir/longcalc-win64.zip
+installer=$build_dir/longcalc-$version-setup.exe
+for package in "$zip" "$installer"; do
+  [ -f "$package" ] || fail "$package is missing: run scripts/windows/build.sh first"
+done
+
+# Wine's menu builder would copy the installer's shortcut into the desktop's own menus.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb_pid="" wm_pid="" app_pid="" prefixes=()
+stop_display() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
+  local prefix
+  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap stop_display EXIT
+# Wine draws even Qt's offscreen windows through its X11 driver.
+start_xvfb "$build_dir" -screen 0 1280x1024x24
+
+# The window's font, Microsoft Sans Serif, is drawn here in the face the Linux build draws the
+# window in, DejaVu Sans Condensed, copied under that name: Wine's windows see it among the
+# prefix's fonts (with Wine's own, which Wine 8 leaves out of a new prefix), and Qt's offscreen
+# platform, which on Windows reads only the fonts in QT_QPA_FONTDIR, sees the same files.
+# (Debian's python3, which has python3-fonttools' module.)
+fonts_dir=$build_dir/fonts
+rm -rf "$fonts_dir"
+mkdir -p "$fonts_dir"
+dejavu=/usr/share/fonts/truetype/dejavu
+/usr/bin/python3 scripts/windows/rename-font.py "$dejavu"/DejaVuSansCondensed{,-Bold}.ttf \
+  "$fonts_dir"
+
+# new_prefix DIR: a new Wine prefix in DIR, made on this display so that it knows its screen from
+# the start, with the fonts; it becomes WINEPREFIX.
+new_prefix() {
+  export WINEPREFIX=$1
+  rm -rf "$WINEPREFIX"
+  prefixes+=("$WINEPREFIX")
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  cp /usr/share/wine/fonts/* "$fonts_dir"/MicrosoftSansSerif*.ttf \
+    "$WINEPREFIX/drive_c/windows/Fonts/"
+  printf '%s\r\n' REGEDIT4 '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]' \
+    '"Microsoft Sans Serif (TrueType)"="MicrosoftSansSerif.ttf"' \
+    '"Microsoft Sans Serif Bold (TrueType)"="MicrosoftSansSerifBold.ttf"' >"$WINEPREFIX/fonts.reg"
+  wine regedit /S "$(winepath -w "$WINEPREFIX/fonts.reg")"
+  wineserver -w
+  rm "$WINEPREFIX/fonts.reg"
+}
+
+# use_program EXE: EXE started on Wine's windows platform with only its own libraries (no
+# WINEPATH), framed by a window manager, typed into and clicked through the keyboard; sets seen.
+# Tab selects a field's whole text, so Ctrl+C copies it, and Wine hands it to the X clipboard:
+# the result and both numbers are read back that way.
+copy_field() {
+  xdotool key shift+Tab ctrl+c
+  sleep 0.5
+  timeout 10 xclip -o -selection clipboard || true
+}
+# find_window: the visible window Form1, waited for up to 60 s. A search fails now and then when
+# a window of Wine's goes while it is looked at; it is simply made again.
+find_window() {
+  local _ window
+  for _ in $(seq 120); do
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+use_program() {
+  local window
+  wine "$1" >/dev/null 2>&1 &
+  app_pid=$!
+  window=$(find_window) || true
+  if [ -n "$window" ]; then
+    xdotool windowactivate --sync "$window"
+    sleep 1  # keys sent before Wine gives the first field the focus are lost
+    xdotool type --delay 80 12345678901
+    xdotool key Tab
+    xdotool type --delay 80 987654321
+    xdotool key Tab Tab space  # past the result field to "умножение"
+    sleep 1
+    seen="$(copy_field) = $(copy_field) × $(copy_field)"
+  else
+    seen="no window Form1 within 60 s"
+  fi
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+  wineserver -w
+}
+# check_program NAME EXE: EXE computes a product right.
+check_program() {
+  local expected="12193263112251181221 = 987654321 × 12345678901" seen attempt
+  start_openbox
+  # Under load Wine now and then starts no window or drops a typed key: one more try.
+  for attempt in 1 2; do
+    use_program "$2"
+    [ "$seen" = "$expected" ] && break
+    echo "$1, attempt $attempt: $seen" >&2
+  done
+  kill "$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=""
+  [ "$seen" = "$expected" ] || exit 1
+  echo "$1: $seen"
+}
+
+# The zip as a user meets it: unpacked anywhere and started from there.
+new_prefix "$build_dir/wine"
+unpacked=$(mktemp -d)
+unzip -q "$zip" -d "$unpacked"
+check_program "longcalc.exe from the zip" "$unpacked/longcalc-win64/longcalc.exe"
+rm -rf "$unpacked"
+
+source scripts/windows/installer-test.sh
+
+# The ctest tests, in the first prefix; they find Qt's and MinGW's libraries through WINEPATH.
+export WINEPREFIX=$build_dir/wine
+QT_QPA_FONTDIR=$(winepath -w "$fonts_dir")
+export QT_QPA_FONTDIR
+winepaths=("$qt_prefix/bin" "$(dirname "$($host-g++-posix -print-file-name=libstdc++-6.dll)")"
+  "/usr/$host/lib")
+WINEPATH=$(for dir in "${winepaths[@]}"; do winepath -w "$dir"; done | paste -sd';')
+export WINEPATH
+# About one Wine process start in twenty fails at once without output when the machine is busy;
+# such a test passes when run again. A test that fails twice is reported as failed.
+status=0
+ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --repeat until-pass:2 |
+  tee "$build_dir/ctest.log" || status=$?
+if [ "$status" -eq 0 ]; then
+  # Every failed run before the passing one, so that flaky starts stay in sight.
+  grep -E 'Test +#[0-9]+: .*\*\*\*' "$build_dir/ctest.log" |
+    sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$/\1/' |
+    sort -u | sed 's/^/Passed when run again: /' || true
+fi
+grep -E '^[0-9]+% tests passed' "$build_dir/ctest.log"
+exit "$status"
