@@ -37,11 +37,11 @@ debian_archive() {
 }
 
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins (only
-# recommended by Qt's GUI library), the SVG icon engine and the icon theme in which Qt finds the
-# installed window icon, and the fonts that stand in for the layout's "MS Sans Serif"
-# (window/CMakeLists.txt).
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libqt6svg6 hicolor-icon-theme
-  fontconfig fonts-dejavu-extra fonts-liberation2)
+# recommended by Qt's GUI library), rsvg-convert, which draws the window icon built into the
+# program from its SVG (desktop/window_icon.cmake), and the fonts that stand in for the layout's
+# "MS Sans Serif" (window/CMakeLists.txt).
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins librsvg2-bin fontconfig
+  fonts-dejavu-extra fonts-liberation2)
 # What scripts/package.sh needs on top of BUILD_PACKAGES: the Debian build flags, dpkg-shlibdeps
 # and file, with which CPack finds the binary's library dependencies.
 PACKAGE_PACKAGES=(dpkg-dev file)

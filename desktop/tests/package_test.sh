@@ -47,13 +47,14 @@ trap cleanup EXIT
 echo "package: $(basename "$deb")"
 
 # Versioned dependencies on the C library and on Qt Widgets can only come from dpkg-shlibdeps
-# reading the binary; no link shows the platform plugins, what draws the icon, or the font.
+# reading the binary; no link shows the platform plugins, the icon theme the menu entry's icon is
+# found in, or the font.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for library in libc6 libqt6widgets6; do
   [[ $depends =~ (^|, )$library\ \(\>=\ [^\)]+\) ]] || fail "Depends lacks a versioned $library"
 done
-for package in qt6-qpa-plugins libqt6svg6 hicolor-icon-theme fonts-dejavu-extra; do
+for package in qt6-qpa-plugins hicolor-icon-theme fonts-dejavu-extra; do
   [[ $depends =~ (^|, )$package(,|$) ]] || fail "Depends lacks $package"
 done
 
@@ -131,8 +132,7 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || fail "no window of the installed program appeared: $(cat "$work/run.log")"
 echo "the installed program opened its window $window"
-# The icon is the installed one, found through the hicolor theme's index and drawn by the SVG icon
-# engine: without either no icon is set.
+# The window's icon is built into the program: it needs no icon theme and no SVG icon engine.
 for _ in $(seq 50); do
   ! xprop -id "$window" _NET_WM_ICON | grep -q 'CARDINAL' || break
   sleep 0.1
