@@ -12,7 +12,7 @@
 namespace longcalc {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  UseLayoutFamily();
+  UseLayoutFont();
   UseWindowAccessibility();
   ScreenScale scale{};
   {
