@@ -4,7 +4,8 @@
 //
 //   first_paint_time SETTLE_MS PROGRAM [ARGUMENT...]
 //
-// prints "map_ms=<milliseconds> paint_ms=<milliseconds> peak_rss_kib=<KiB>" and ends the program.
+// prints "map_ms=<milliseconds> paint_ms=<milliseconds> cpu_ms=<milliseconds> peak_rss_kib=<KiB>"
+// and ends the program; cpu_ms is the processor time the program had up to its first paint.
 // The display should run no window manager and no other client, so that the first window mapped
 // is the program's and the first drawing on the screen is the program's painting of it: the
 // X server reports every drawing on the screen (the DAMAGE extension, on the root window), and a
@@ -12,6 +13,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -44,14 +46,32 @@ long PeakRssKib(pid_t pid) {
   return -1;
 }
 
+// The processor time all the program's threads have had so far, from the scheduler's own
+// accounting in nanoseconds; -1 once the program is gone.
+double CpuMs(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* directory = opendir(tasks.c_str());
+  if (directory == nullptr) return -1;
+  double nanoseconds = 0;
+  while (const dirent* task = readdir(directory)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream schedstat(tasks + "/" + task->d_name + "/schedstat");
+    double on_cpu = 0;
+    if (schedstat >> on_cpu) nanoseconds += on_cpu;
+  }
+  closedir(directory);
+  return nanoseconds / 1e6;
+}
+
 struct Times {
   double map_ms = -1;
   double paint_ms = -1;
+  double cpu_ms = -1;  // the program's processor time up to the first paint
 };
 
 // Waits, up to `timeout_ms` after `start`, for a top-level window to be mapped and for the first
 // drawing on the screen after that; the times are from `start`, -1 for what did not happen.
-Times WaitForFirstPaint(Display* display, Window root, int damage_event, double start,
+Times WaitForFirstPaint(Display* display, Window root, int damage_event, pid_t pid, double start,
                         double timeout_ms) {
   Times times;
   const double deadline = start + timeout_ms;
@@ -64,6 +84,7 @@ Times WaitForFirstPaint(Display* display, Window root, int damage_event, double 
         times.map_ms = NowMs() - start;
       } else if (event.type == damage_event + XDamageNotify && times.map_ms >= 0) {
         times.paint_ms = NowMs() - start;
+        times.cpu_ms = CpuMs(pid);
         return times;
       }
     }
@@ -104,7 +125,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start %s\n", argv[2]);
     return 1;
   }
-  const Times times = WaitForFirstPaint(display, root, damage_event, start, 30'000);
+  const Times times = WaitForFirstPaint(display, root, damage_event, pid, start, 30'000);
   const bool painted = times.paint_ms >= 0;
   if (painted) usleep(useconds_t(settle_ms) * 1000);
   const long peak_rss = PeakRssKib(pid);
@@ -116,7 +137,7 @@ int main(int argc, char** argv) {
                  times.map_ms < 0 ? "mapped no window" : "painted nothing");
     return 1;
   }
-  std::printf("map_ms=%.1f paint_ms=%.1f peak_rss_kib=%ld\n", times.map_ms, times.paint_ms,
-              peak_rss);
+  std::printf("map_ms=%.1f paint_ms=%.1f cpu_ms=%.1f peak_rss_kib=%ld\n", times.map_ms,
+              times.paint_ms, times.cpu_ms, peak_rss);
   return 0;
 }

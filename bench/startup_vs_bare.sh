@@ -44,6 +44,8 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb "$scratch" -screen 0 1280x1024x24
+# The X server draws what the programs send it: it runs on the same cores.
+[ -z "${CPUS:-}" ] || taskset -pc "$CPUS" "$xvfb_pid" >/dev/null
 
 # A home of their own: no user settings, and the same state for every run.
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_DATA_HOME=$scratch/home/.local
