@@ -22,12 +22,13 @@ struct ScreenScale {
 // The first step of fitting the layout to the screen: the window font's height is scaled to the
 // screen's resolution (Qt's logical DPI times its device pixel ratio), and the size of each
 // control's own font by the ratio of the text heights. `client` holds the controls; the stored
-// fonts are in points at the design resolution. Labels fit their captions to the new fonts.
+// fonts are in points at the design resolution. Labels fit their captions to the new fonts, once
+// the HeldCaptionFits that a window being built holds has ended.
 ScreenScale ScaleFontsToScreen(QWidget& form, QWidget& client);
 
-// The second: every control's edges still at their stored places, in pixels at the design
-// resolution, are scaled by the ratio, in device pixels. Edit fields keep the height their font
-// gives them; labels keep the size of their captions.
+// The second, once the labels have fitted their captions to the new fonts: every control's edges,
+// still at their stored places in pixels at the design resolution, are scaled by the ratio, in
+// device pixels. Edit fields keep the height their font gives them; labels keep their size.
 void PlaceOnScreen(QWidget& form, QWidget& client, const ScreenScale& scale);
 
 // Shows the window with its outer frame at the place and size stored in its "outerGeometry"
