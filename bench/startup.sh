@@ -13,12 +13,13 @@ build=${1:-build/default}
 runs=${RUNS:-11}
 settle_ms=${SETTLE_MS:-1000}
 
-probe=$build/bench/first_map_time
+probe=$build/bench/first_paint_time
 ours=$build/window/longcalc
 for file in "$probe" "$ours"; do
   if [ ! -x "$file" ]; then
     echo "$file is missing: build the default preset first" \
-      "(cmake --preset default && cmake --build --preset default), with libx11-dev installed for the probe" >&2
+      "(cmake --preset default && cmake --build --preset default), with libx11-dev and" \
+      "libxdamage-dev installed for the probe" >&2
     exit 1
   fi
 done

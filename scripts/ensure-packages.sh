@@ -38,19 +38,20 @@ debian_archive() {
 
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins (only
 # recommended by Qt's GUI library), Qt's private GUI headers from which the window reads its frame
-# (window/CMakeLists.txt), the SVG icon engine and the icon theme in which Qt finds the installed
-# window icon, and the fonts that stand in for the layout's "MS Sans Serif".
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libqt6svg6
-  hicolor-icon-theme fontconfig fonts-dejavu-extra fonts-liberation2)
+# (window/CMakeLists.txt), rsvg-convert, which draws the window icon built into the program from
+# its SVG (desktop/window_icon.cmake), and the fonts that stand in for the layout's
+# "MS Sans Serif".
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
+  librsvg2-bin fontconfig fonts-dejavu-extra fonts-liberation2)
 # What scripts/package.sh needs on top of BUILD_PACKAGES: the Debian build flags, dpkg-shlibdeps
 # and file, with which CPack finds the binary's library dependencies.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # What building and running every test needs, on top of BUILD_PACKAGES and PACKAGE_PACKAGES;
-# Google Benchmark and Xlib so that the benchmarks in bench/ are built with the tests (never run
-# by them); man to check the manual page. The package test checks the .deb with lintian and
+# Google Benchmark, Xlib and the X DAMAGE extension's library so that the benchmarks in bench/
+# are built with the tests (never run by them); man to check the manual page. The package test checks the .deb with lintian and
 # installs it into a minimal Debian made by debootstrap, whose window it finds on Xvfb.
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libbenchmark-dev libx11-dev
-  man-db lintian debootstrap python3
+  libxdamage-dev man-db lintian debootstrap python3
   # The window on a desktop: X server, window manager, xrdb, accessibility bus, themes,
   # screenshots, and a Wayland compositor with Qt's Wayland platform.
   xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick dbus at-spi2-core libglib2.0-bin

@@ -2,9 +2,23 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QList>
+#include <QPointer>
 #include <QtMath>
+#include <utility>
 
 namespace longcalc {
+namespace {
+
+// The window's one thread alone makes, changes and fits labels.
+int holds = 0;
+
+QList<QPointer<FittedLabel>>& HeldLabels() {
+  static QList<QPointer<FittedLabel>> labels;
+  return labels;
+}
+
+}  // namespace
 
 QSize CaptionSize(const QFont& font, const QString& caption) {
   // Fractional metrics, rounded up: on a scaled screen a logical pixel is not a device pixel.
@@ -25,6 +39,24 @@ void FittedLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) FitToCaption();
 }
 
-void FittedLabel::FitToCaption() { resize(CaptionSize(font(), text())); }
+void FittedLabel::FitToCaption() {
+  if (holds > 0) {
+    if (!held_) HeldLabels().append(this);
+    held_ = true;
+    return;
+  }
+  resize(CaptionSize(font(), text()));
+}
+
+HeldCaptionFits::HeldCaptionFits() { ++holds; }
+
+HeldCaptionFits::~HeldCaptionFits() {
+  if (--holds > 0) return;
+  for (const QPointer<FittedLabel>& label : std::exchange(HeldLabels(), {})) {
+    if (label.isNull()) continue;
+    label->held_ = false;
+    label->FitToCaption();
+  }
+}
 
 }  // namespace longcalc

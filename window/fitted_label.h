@@ -11,7 +11,8 @@ QSize CaptionSize(const QFont& font, const QString& caption);
 
 // A label that keeps its size equal to its caption drawn on one line in its font (an empty caption
 // measures as one space), its left and top edges staying put. It refits whenever its caption or
-// font changes, so a message line widens to show a message and narrows again when it is cleared.
+// font changes, so a message line widens to show a message and narrows again when it is cleared;
+// while a HeldCaptionFits lives, it refits when that ends.
 class FittedLabel : public QLabel {
   Q_OBJECT
   // Set through these, a text or colour role stored in the layout reaches the label as below.
@@ -29,7 +30,22 @@ class FittedLabel : public QLabel {
   void changeEvent(QEvent* event) override;
 
  private:
+  friend class HeldCaptionFits;
+
   void FitToCaption();
+
+  bool held_ = false;  // waits for the holds to end
+};
+
+// Labels made or changed while one lives fit their captions when the last one ends, once each,
+// in the fonts they have then. A window built from its layout and then scaled to the screen holds
+// one meanwhile: its labels measure their captions only in the fonts they are shown in.
+class HeldCaptionFits {
+ public:
+  HeldCaptionFits();
+  ~HeldCaptionFits();
+  HeldCaptionFits(const HeldCaptionFits&) = delete;
+  HeldCaptionFits& operator=(const HeldCaptionFits&) = delete;
 };
 
 }  // namespace longcalc

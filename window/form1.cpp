@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "commands.h"
+#include "fitted_label.h"
 #include "fonts.h"
 #include "guarded.h"
 #include "legible_text.h"
@@ -11,16 +12,22 @@
 namespace longcalc {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  UseLayoutFamily();
+  UseLayoutFont();
   UseWindowAccessibility();
-  // setupUi sets the initial texts before it connects the change signals, so no handler runs
-  // while the window is built.
-  setupUi(this);
-  // The banner and the memo keep their fixed light colours under a dark theme too.
-  KeepTextLegible(*Label5, QPalette::Window, QPalette::WindowText);
-  KeepTextLegible(*Memo1, QPalette::Base, QPalette::Text);
-  texts_ = std::make_unique<ControlTexts>(Edit1, Edit2, Edit3, Edit5, Label4);
-  ScaleToScreen(*this, *client);
+  ScreenScale scale{};
+  {
+    // The labels measure their captions once, in the fonts scaled to the screen.
+    const HeldCaptionFits held;
+    // setupUi sets the initial texts before it connects the change signals, so no handler runs
+    // while the window is built.
+    setupUi(this);
+    // The banner and the memo keep their fixed light colours under a dark theme too.
+    KeepTextLegible(*Label5, QPalette::Window, QPalette::WindowText);
+    KeepTextLegible(*Memo1, QPalette::Base, QPalette::Text);
+    texts_ = std::make_unique<ControlTexts>(Edit1, Edit2, Edit3, Edit5, Label4);
+    scale = ScaleFontsToScreen(*this, *client);
+  }
+  PlaceOnScreen(*this, *client, scale);
   // The window opens with the focus in the first field of the tab order, its text selected so
   // that typing replaces it.
   Edit1->setFocus();

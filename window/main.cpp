@@ -1,8 +1,8 @@
 #include <QApplication>
-#include <QIcon>
 
 #include "form1.h"
 #include "start_up.h"
+#include "window_icon.h"
 
 int main(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -15,10 +15,9 @@ int main(int argc, char* argv[]) {
 #endif
   longcalc::UseWholeScaleFactors();
   QApplication application(argc, argv);
-  // Taskbars find the menu entry, and Wayland the app id, by this name; the icon is the installed
-  // one of the same name.
+  // Taskbars find the menu entry, and Wayland the app id, by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(LONGCALC_APP_ID));
-  QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(LONGCALC_APP_ID)));
+  QGuiApplication::setWindowIcon(longcalc::BuiltInWindowIcon());
   longcalc::TForm1 form1;
   longcalc::ShowAtStoredPlace(form1);
   return application.exec();

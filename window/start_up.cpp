@@ -95,7 +95,7 @@ void UseWholeScaleFactors() {
       Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
 
-void ScaleToScreen(QWidget& form, QWidget& client) {
+ScreenScale ScaleFontsToScreen(QWidget& form, QWidget& client) {
   const QScreen& screen = *form.screen();
   const double dpi = screen.logicalDotsPerInchY() * screen.devicePixelRatio();
 
@@ -104,32 +104,30 @@ void ScaleToScreen(QWidget& form, QWidget& client) {
   const int height = DeviceTextHeight(stored, window_pixels);
   const double ratio = double(height) / kDesignTextHeight;
 
-  const QList<QWidget*> controls = client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  QList<QRect> design_places;
-  for (const QWidget* control : controls) design_places.append(control->geometry());
-
-  // Fonts first: labels refit to their captions on every font change.
   form.setFont(AtDevicePixels(stored, window_pixels, screen));
-  for (QWidget* control : controls) {
+  for (QWidget* control : client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (control->testAttribute(Qt::WA_SetFont)) {
       const QFont own = FittedToCaptions(control->font());
       control->setFont(AtDevicePixels(own, qRound(DesignPixels(own) * ratio), screen));
     }
   }
+  return ScreenScale{height, ratio};
+}
 
+void PlaceOnScreen(QWidget& form, QWidget& client, const ScreenScale& scale) {
+  const QScreen& screen = *form.screen();
   QRect extent;
-  for (qsizetype i = 0; i < controls.size(); ++i) {
-    QWidget* control = controls[i];
-    const QRect& design = design_places[i];
+  for (QWidget* control : client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect design = control->geometry();
     // Each edge is rounded on its own, so that neighbouring controls keep their edges in line.
-    const int device_top = qRound(design.y() * ratio);
-    int device_bottom = qRound((design.y() + design.height()) * ratio);
+    const int device_top = qRound(design.y() * scale.ratio);
+    int device_bottom = qRound((design.y() + design.height()) * scale.ratio);
     if (qobject_cast<QLineEdit*>(control)) {
-      device_bottom = device_top + height + (design.height() - kDesignTextHeight);
+      device_bottom = device_top + scale.text_height + (design.height() - kDesignTextHeight);
     }
-    const int left = Logical(qRound(design.x() * ratio), screen);
+    const int left = Logical(qRound(design.x() * scale.ratio), screen);
     const int top = Logical(device_top, screen);
-    const int right = Logical(qRound((design.x() + design.width()) * ratio), screen);
+    const int right = Logical(qRound((design.x() + design.width()) * scale.ratio), screen);
     const int bottom = Logical(device_bottom, screen);
     if (qobject_cast<FittedLabel*>(control)) {
       control->move(left, top);

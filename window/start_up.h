@@ -11,13 +11,25 @@ namespace longcalc {
 // icons with it, and the layout's edges land within a device pixel.
 void UseWholeScaleFactors();
 
-// Fits the layout, stored at 120 pixels per inch, to the screen. The window font's height is
-// scaled to the screen's resolution (Qt's logical DPI times its device pixel ratio); then, when
-// the height of the text "0" in that font is not the 16 pixels it has at the design resolution,
-// every control's edges and the size of each control's own font are scaled by that height over
-// 16, in device pixels. Edit fields keep the height their font gives them; labels fit their
-// captions. `client` holds the controls; the stored fonts are in points at the design resolution.
-void ScaleToScreen(QWidget& form, QWidget& client);
+// How the layout, stored at 120 pixels per inch, scales to the screen: the height of the text "0"
+// in the window's font there, in device pixels, and that height over the 16 pixels it has at the
+// design resolution.
+struct ScreenScale {
+  int text_height;
+  double ratio;
+};
+
+// The first step of fitting the layout to the screen: the window font's height is scaled to the
+// screen's resolution (Qt's logical DPI times its device pixel ratio), and the size of each
+// control's own font by the ratio of the text heights. `client` holds the controls; the stored
+// fonts are in points at the design resolution. Labels fit their captions to the new fonts, once
+// the HeldCaptionFits that a window being built holds has ended.
+ScreenScale ScaleFontsToScreen(QWidget& form, QWidget& client);
+
+// The second, once the labels have fitted their captions to the new fonts: every control's edges,
+// still at their stored places in pixels at the design resolution, are scaled by the ratio, in
+// device pixels. Edit fields keep the height their font gives them; labels keep their size.
+void PlaceOnScreen(QWidget& form, QWidget& client, const ScreenScale& scale);
 
 // Shows the window with its outer frame at the place and size stored in its "outerGeometry"
 // property, in device pixels, whatever the screen's resolution.

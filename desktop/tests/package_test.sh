@@ -35,13 +35,14 @@ trap cleanup EXIT
 echo "package: $(basename "$deb")"
 
 # Versioned dependencies on the C library and on Qt Widgets can only come from dpkg-shlibdeps
-# reading the binary; no link shows the platform plugins, what draws the icon, or the font.
+# reading the binary; no link shows the platform plugins, the icon theme the menu entry's icon is
+# found in, or the font.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for library in libc6 libqt6widgets6; do
   [[ $depends =~ (^|, )$library\ \(\>=\ [^\)]+\) ]] || fail "Depends lacks a versioned $library"
 done
-for package in qt6-qpa-plugins libqt6svg6 hicolor-icon-theme fonts-dejavu-extra; do
+for package in qt6-qpa-plugins hicolor-icon-theme fonts-dejavu-extra; do
   [[ $depends =~ (^|, )$package(,|$) ]] || fail "Depends lacks $package"
 done
 
@@ -106,8 +107,7 @@ chroot "$root" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin longcalc 
 app_pid=$!
 wait_for_window 120 "$app_pid" || fail "the installed program's output: $(cat "$work/run.log")"
 echo "the installed program opened its window $window"
-# The icon is the installed one, found through the hicolor theme's index and drawn by the SVG icon
-# engine: without either no icon is set.
+# The window's icon is built into the program: it needs no icon theme and no SVG icon engine.
 wait_until 60 "the window's icon" eval 'xprop -id "$window" _NET_WM_ICON | grep -q CARDINAL' ||
   fail "the window has no icon: $(cat "$work/run.log")"
 echo "its icon is set; its output: $(cat "$work/run.log")"

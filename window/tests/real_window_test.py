@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Starts the calculator on a virtual X display with a window manager at one resolution and checks,
-from outside the program, that its frame and every control are where the layout puts them.
+from outside the program, that its frame and every control are where the layout puts them, and that
+the window carries its icon.
 
 Usage: real_window_test.py LONGCALC DPI   (LONGCALC: the built program)
 
@@ -13,6 +14,7 @@ inside the label; the empty message line shows nothing.
 """
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -296,6 +298,19 @@ def main():
     desktop = Desktop()
     try:
         _, window = desktop.start()
+        # The window's own icon, which taskbars show: square, and among its sizes a title bar's,
+        # 16 pixels, in device pixels (Qt offers each size at the screen's scale factor).
+        icon = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"], env=desktop.environment,
+                              capture_output=True, text=True).stdout
+        icons = [(int(width), int(height))
+                 for width, height in re.findall(r"Icon \((\d+) x (\d+)\)", icon)]
+        title_bar = 16 * (1 if DPI < 168 else 2)
+        ok = (all(width == height for width, height in icons) and
+              title_bar in (width for width, _ in icons))
+        print(f"{'ok  ' if ok else 'FAIL'} icon sizes: {icons}, expected square ones, one of "
+              f"{title_bar}")
+        if not ok:
+            failures.append("icon")
         # The window manager frames the window and the program fits its outer size to the frame.
         check("frame", desktop.settled(window), WINDOW)
 

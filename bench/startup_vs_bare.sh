@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The calculator's start-up next to a bare Qt window (bench/bare_window.cpp, one QLineEdit, built
+# in the same tree), on a virtual X display of their own (Xvfb, no window manager).
+#
+#   bench/startup_vs_bare.sh [BUILD_DIR]      (default build/default; ROUNDS=21, CPUS=)
+#
+# Each round starts one and then the other, after one warm-up round that is not counted, so that a
+# busy machine slows both alike, and times each from its start to the first drawing of its window
+# on the screen (first_paint_time, from outside the process). Prints the median of the rounds'
+# ratios, calculator over bare window, and their range. CPUS, a list for taskset (CPUS=2,3), keeps
+# the runs on those cores. Where valgrind is installed it then counts, under callgrind, the
+# instructions each executes up to its event loop (QCoreApplication::exec), which a noisy machine
+# does not change.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/xvfb.sh
+build=${1:-build/default}
+rounds=${ROUNDS:-21}
+[ "$rounds" -ge 1 ] || { echo "ROUNDS must be at least 1" >&2; exit 1; }
+
+probe=$build/bench/first_paint_time
+programs=(longcalc bare_window)
+commands=("$build/window/longcalc" "$build/bench/bare_window")
+for file in "$probe" "${commands[@]}"; do
+  if [ ! -x "$file" ]; then
+    echo "$file is missing: build the default preset first (cmake --build --preset default)," \
+      "with libx11-dev and libxdamage-dev installed for the probe" >&2
+    exit 1
+  fi
+done
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: apt-get install xvfb" >&2; exit 1; }
+pinned=()
+[ -z "${CPUS:-}" ] || pinned=(taskset -c "$CPUS")
+
+scratch=$(mktemp -d)
+xvfb_pid=
+grind_pid=
+cleanup() {
+  # Each step runs whatever the one before it did.
+  [ -z "$grind_pid" ] || kill "$grind_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+start_xvfb "$scratch" -screen 0 1280x1024x24
+# The X server draws what the programs send it: it runs on the same cores.
+[ -z "${CPUS:-}" ] || taskset -pc "$CPUS" "$xvfb_pid" >/dev/null
+
+# A home of their own: no user settings, and the same state for every run.
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_DATA_HOME=$scratch/home/.local
+export XDG_CACHE_HOME=$scratch/home/.cache XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+paint_ms() {  # program index
+  "${pinned[@]}" "$probe" 0 "${commands[$1]}" | sed -n 's/.*paint_ms=\([0-9.]*\).*/\1/p'
+}
+
+for i in "${!programs[@]}"; do paint_ms "$i" >/dev/null; done
+for _ in $(seq "$rounds"); do
+  ours=$(paint_ms 0)
+  bare=$(paint_ms 1)
+  echo "$ours $bare" >>"$scratch/rounds"
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+range() { sort -n | sed -n '1p;$p' | paste -sd- -; }
+ratios=$(awk '{ printf "%.3f\n", $1 / $2 }' "$scratch/rounds")
+
+echo "$(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1)," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg); $rounds rounds${CPUS:+ on CPUs $CPUS}"
+printf '%-12s %22s %16s\n' program "median first paint ms" "min-max ms"
+for i in "${!programs[@]}"; do
+  column=$((i + 1))
+  printf '%-12s %22s %16s\n' "${programs[$i]}" \
+    "$(cut -d' ' -f$column "$scratch/rounds" | median)" \
+    "$(cut -d' ' -f$column "$scratch/rounds" | range)"
+done
+printf 'ratio longcalc / bare_window: median %.2f, range %s\n' "$(median <<<"$ratios")" \
+  "$(range <<<"$ratios" | awk -F- '{ printf "%.2f-%.2f", $1, $2 }')"
+
+if ! command -v valgrind >/dev/null; then
+  echo "valgrind is not installed (apt-get install valgrind): no instruction counts" >&2
+  exit 0
+fi
+# Callgrind writes the counts so far when the program enters its event loop; the program is then
+# ended. Under valgrind a start takes some seconds, a minute at most.
+instructions() {  # program index
+  local out=$scratch/callgrind.${programs[$1]}
+  valgrind --tool=callgrind --callgrind-out-file="$out" --dump-before='QCoreApplication::exec*' \
+    "${commands[$1]}" >"$scratch/valgrind.log" 2>&1 &
+  grind_pid=$!
+  local _
+  for _ in $(seq 1200); do
+    # The dump ends with its totals.
+    grep -qs '^totals:' "$out.1" && break
+    kill -0 "$grind_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$grind_pid" 2>/dev/null || true
+  wait "$grind_pid" 2>/dev/null || true
+  grind_pid=
+  if ! grep -qs '^totals:' "$out.1"; then
+    echo "callgrind wrote no counts for ${programs[$1]}: $(tail -n 5 "$scratch/valgrind.log")" >&2
+    exit 1
+  fi
+  sed -n 's/^summary: //p' "$out.1"
+}
+ours=$(instructions 0)
+bare=$(instructions 1)
+awk -v a="$ours" -v b="$bare" 'BEGIN {
+  printf "instructions up to the event loop: longcalc %.1f M, bare_window %.1f M, ratio %.2f\n",
+    a / 1e6, b / 1e6, a / b }'
