@@ -8,9 +8,10 @@ namespace longcalc {
 void UseLayoutFont() {
   // A new edit field lays its text out in the application font before it takes the form's. Where
   // the platform's font is an alias, as X11's bare "Sans Serif" is, Qt has no such family and
-  // searches every installed font for the nearest; the window's family is installed. In the
-  // window's size too, the font is the one the form is built in: Qt loads one font for both.
-  // Texts outside the window that use the application font, a message box's, take it too.
+  // searches every installed font for the nearest; the window's family is installed. The window
+  // makes it the font it shows, scaled to the screen, as soon as its layout sets the form's font
+  // (ScreenFonts): texts outside the window that use the application font, a message box's, are
+  // drawn in it too.
   QFont font = QGuiApplication::font();
   font.setFamily(QStringLiteral(LONGCALC_LAYOUT_FAMILY));
   font.setPointSize(LONGCALC_LAYOUT_POINT_SIZE);

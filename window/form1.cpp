@@ -18,6 +18,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   {
     // The labels measure their captions once, in the fonts scaled to the screen.
     const HeldCaptionFits held;
+    ScreenFonts fonts(*this);
     // setupUi sets the initial texts before it connects the change signals, so no handler runs
     // while the window is built.
     setupUi(this);
@@ -25,7 +26,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     KeepTextLegible(*Label5, QPalette::Window, QPalette::WindowText);
     KeepTextLegible(*Memo1, QPalette::Base, QPalette::Text);
     texts_ = std::make_unique<ControlTexts>(Edit1, Edit2, Edit3, Edit5, Label4);
-    scale = ScaleFontsToScreen(*this, *client);
+    scale = fonts.ScaleControlFonts(*client);
   }
   PlaceOnScreen(*this, *client, scale);
   // The window opens with the focus in the first field of the tab order, its text selected so

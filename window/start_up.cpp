@@ -95,23 +95,41 @@ void UseWholeScaleFactors() {
       Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
 
-ScreenScale ScaleFontsToScreen(QWidget& form, QWidget& client) {
-  const QScreen& screen = *form.screen();
-  const double dpi = screen.logicalDotsPerInchY() * screen.devicePixelRatio();
+ScreenFonts::ScreenFonts(QWidget& form) : form_(form) { form.installEventFilter(this); }
 
-  const QFont stored = FittedToCaptions(form.font());
+bool ScreenFonts::eventFilter(QObject* /*watched*/, QEvent* event) {
+  if (event->type() == QEvent::FontChange) ScaleFormFont();
+  return false;
+}
+
+void ScreenFonts::ScaleFormFont() {
+  if (scale_) return;
+  // The scaled font's own change comes back here: the filter goes first.
+  form_.removeEventFilter(this);
+  const QScreen& screen = *form_.screen();
+  const double dpi = screen.logicalDotsPerInchY() * screen.devicePixelRatio();
+  const QFont stored = FittedToCaptions(form_.font());
   const int window_pixels = qRound(DesignPixels(stored) * dpi / kDesignDpi);
   const int height = DeviceTextHeight(stored, window_pixels);
-  const double ratio = double(height) / kDesignTextHeight;
+  scale_ = ScreenScale{height, double(height) / kDesignTextHeight};
+  const QFont scaled = AtDevicePixels(stored, window_pixels, screen);
+  // The layout makes the controls in a container that joins the window only at its end: until
+  // then they have the application's font, in which the edit fields lay out their first texts.
+  QGuiApplication::setFont(scaled);
+  form_.setFont(scaled);
+}
 
-  form.setFont(AtDevicePixels(stored, window_pixels, screen));
+ScreenScale ScreenFonts::ScaleControlFonts(QWidget& client) {
+  // A layout that sets no font of the window's own leaves it the application's.
+  ScaleFormFont();
+  const QScreen& screen = *form_.screen();
   for (QWidget* control : client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (control->testAttribute(Qt::WA_SetFont)) {
       const QFont own = FittedToCaptions(control->font());
-      control->setFont(AtDevicePixels(own, qRound(DesignPixels(own) * ratio), screen));
+      control->setFont(AtDevicePixels(own, qRound(DesignPixels(own) * scale_->ratio), screen));
     }
   }
-  return ScreenScale{height, ratio};
+  return *scale_;
 }
 
 void PlaceOnScreen(QWidget& form, QWidget& client, const ScreenScale& scale) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <optional>
+
+class QEvent;
 class QWidget;
 
 namespace longcalc {
@@ -21,10 +25,27 @@ struct ScreenScale {
 
 // The first step of fitting the layout to the screen: the window font's height is scaled to the
 // screen's resolution (Qt's logical DPI times its device pixel ratio), and the size of each
-// control's own font by the ratio of the text heights. `client` holds the controls; the stored
-// fonts are in points at the design resolution. Labels fit their captions to the new fonts, once
-// the HeldCaptionFits that a window being built holds has ended.
-ScreenScale ScaleFontsToScreen(QWidget& form, QWidget& client);
+// control's own font by the ratio of the text heights. The stored fonts are in points at the
+// design resolution. Made before the layout is built, it scales the window's font the moment the
+// layout sets it, before the layout makes the controls: the edit fields lay their first texts out
+// in the font they are shown in, and Qt loads no font in the stored size. The application font
+// becomes the window's scaled one as well. Labels fit their
+// captions to the new fonts once the HeldCaptionFits that a window being built holds has ended.
+class ScreenFonts final : public QObject {
+ public:
+  explicit ScreenFonts(QWidget& form);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // Once the layout is built, scales the own fonts of the controls in `client`.
+  ScreenScale ScaleControlFonts(QWidget& client);
+
+ private:
+  void ScaleFormFont();
+
+  QWidget& form_;
+  std::optional<ScreenScale> scale_;
+};
 
 // The second, once the labels have fitted their captions to the new fonts: every control's edges,
 // still at their stored places in pixels at the design resolution, are scaled by the ratio, in
