@@ -9,8 +9,8 @@
 # on the screen (first_paint_time, from outside the process). Prints the median of the rounds'
 # ratios, calculator over bare window, and their range. CPUS, a list for taskset (CPUS=2,3), keeps
 # the runs on those cores. Where valgrind is installed it then counts, under callgrind, the
-# instructions each executes up to its event loop (QCoreApplication::exec), which a noisy machine
-# does not change.
+# instructions each executes up to its event loop (QCoreApplication::exec) and up to the end of its
+# first paint (the first QBackingStore::flush), which a noisy machine does not change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/xvfb.sh
@@ -84,31 +84,35 @@ if ! command -v valgrind >/dev/null; then
   echo "valgrind is not installed (apt-get install valgrind): no instruction counts" >&2
   exit 0
 fi
-# Callgrind writes the counts so far when the program enters its event loop; the program is then
-# ended. Under valgrind a start takes some seconds, a minute at most.
-instructions() {  # program index
+# Callgrind writes the counts so far when the program enters its event loop, and again after each
+# flush of its window to the screen; the program is ended after the first. Under valgrind a start
+# takes some seconds, a minute at most.
+instructions() {  # program index; prints the instructions to the event loop and to the first paint
   local out=$scratch/callgrind.${programs[$1]}
   valgrind --tool=callgrind --callgrind-out-file="$out" --dump-before='QCoreApplication::exec*' \
-    "${commands[$1]}" >"$scratch/valgrind.log" 2>&1 &
+    --dump-after='QBackingStore::flush*' "${commands[$1]}" >"$scratch/valgrind.log" 2>&1 &
   grind_pid=$!
   local _
   for _ in $(seq 1200); do
-    # The dump ends with its totals.
-    grep -qs '^totals:' "$out.1" && break
+    # Each dump ends with its totals.
+    grep -qs '^totals:' "$out.2" && break
     kill -0 "$grind_pid" 2>/dev/null || break
     sleep 0.1
   done
   kill "$grind_pid" 2>/dev/null || true
   wait "$grind_pid" 2>/dev/null || true
   grind_pid=
-  if ! grep -qs '^totals:' "$out.1"; then
+  if ! grep -qs '^totals:' "$out.2"; then
     echo "callgrind wrote no counts for ${programs[$1]}: $(tail -n 5 "$scratch/valgrind.log")" >&2
     exit 1
   fi
-  sed -n 's/^summary: //p' "$out.1"
+  # The second dump counts from the first on.
+  cat "$out.1" "$out.2" | sed -n 's/^summary: //p' | awk 'NR == 1 { a = $1 } { b += $1 } END { print a, b }'
 }
-ours=$(instructions 0)
-bare=$(instructions 1)
-awk -v a="$ours" -v b="$bare" 'BEGIN {
+read -r ours ours_paint <<<"$(instructions 0)"
+read -r bare bare_paint <<<"$(instructions 1)"
+awk -v a="$ours" -v b="$bare" -v c="$ours_paint" -v d="$bare_paint" 'BEGIN {
   printf "instructions up to the event loop: longcalc %.1f M, bare_window %.1f M, ratio %.2f\n",
-    a / 1e6, b / 1e6, a / b }'
+    a / 1e6, b / 1e6, a / b
+  printf "instructions up to the first paint: longcalc %.1f M, bare_window %.1f M, ratio %.2f\n",
+    c / 1e6, d / 1e6, c / d }'
