@@ -29,8 +29,8 @@ struct ScreenScale {
 // design resolution. Made before the layout is built, it scales the window's font the moment the
 // layout sets it, before the layout makes the controls: the edit fields lay their first texts out
 // in the font they are shown in, and Qt loads no font in the stored size. The application font
-// becomes the window's scaled one as well. Labels fit their
-// captions to the new fonts once the HeldCaptionFits that a window being built holds has ended.
+// becomes the window's scaled one as well. Labels fit their captions to the new fonts once the
+// HeldCaptionFits that a window being built holds has ended.
 class ScreenFonts final : public QObject {
  public:
   explicit ScreenFonts(QWidget& form);
