@@ -29,8 +29,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() = default;
 
+void TForm1::Calculate(void (*command)(FormTexts&)) {
+  texts_->TakeMessageWritten();
+  command(*texts_);
+  if (!texts_->TakeMessageWritten()) Announce(*this, Label3->text() + u' ' + Edit3->text());
+}
+
 void TForm1::Button1Click() {
-  RunGuarded(this, [this] { Multiply(*texts_); });
+  RunGuarded(this, [this] { Calculate(&Multiply); });
 }
 
 void TForm1::Edit1Change() {
@@ -42,7 +48,7 @@ void TForm1::Edit2Change() {
 }
 
 void TForm1::Button2Click() {
-  RunGuarded(this, [this] { Add(*texts_); });
+  RunGuarded(this, [this] { Calculate(&Add); });
 }
 
 void TForm1::Button3Click() {

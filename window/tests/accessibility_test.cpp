@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -244,6 +245,34 @@ class AccessibilityTest : public QObject {
     QCOMPARE(focus.back().name, announced);
   }
 
+  // A client may ask any object for a child at any index: outside the children it gets none.
+  // Qt's own scroll area indexes its list of children unchecked.
+  void everyObjectRefusesIndexesOutsideItsChildren() {
+    std::vector<QAccessibleInterface*> objects{QAccessible::queryAccessibleInterface(form_.get())};
+    QStringList seen;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      QAccessibleInterface* iface = objects[i];
+      const int count = iface->childCount();
+      const QString name = iface->object() ? iface->object()->objectName() : QString();
+      seen << name;
+      for (const int index : {-1, count, count + 1, std::numeric_limits<int>::max()}) {
+        QVERIFY2(
+            iface->child(index) == nullptr,
+            qPrintable(QString("%1 gives a child at %2 of %3").arg(name).arg(index).arg(count)));
+      }
+      for (int index = 0; index < count; ++index) {
+        QAccessibleInterface* child = iface->child(index);
+        QVERIFY2(child != nullptr, qPrintable(QString("%1 has no child %2").arg(name).arg(index)));
+        QCOMPARE(iface->indexOfChild(child), index);
+        objects.push_back(child);
+      }
+    }
+    for (const char* name : {"scrollArea", "qt_scrollarea_viewport", "client", "Memo1", "Edit1",
+                             "Label4", "Button1"}) {
+      QVERIFY2(seen.contains(name), name);
+    }
+  }
+
   void windowIsAFrameNamedByItsTitle() {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(form_.get());
     QVERIFY(iface != nullptr);
@@ -278,8 +307,16 @@ class AccessibilityTest : public QObject {
     QTest::newRow("character past the end") << "123" << 3 << chars << 1 << "" << -1 << -1;
     QTest::newRow("character before the start") << "123" << 0 << chars << -1 << "" << -1 << -1;
     QTest::newRow("word after the end") << "123" << 3 << words << 1 << "" << -1 << -1;
-    QTest::newRow("second word from the first") << "12 345" << 0 << words << 1 << " " << 2 << 3;
-    QTest::newRow("word before the end of two") << "12 345" << 6 << words << -1 << " " << 2 << 3;
+    // A word runs from its start to the next word's start, as AT-SPI's word does.
+    QTest::newRow("second word from the first") << "12 345" << 0 << words << 1 << "345" << 3 << 6;
+    QTest::newRow("word before the end of two") << "12 345" << 6 << words << -1 << "12 " << 0 << 3;
+    QTest::newRow("word holds the space after it")
+        << "12 345" << 2 << words << 0 << "12 " << 0 << 3;
+    QTest::newRow("word holds the punctuation after it")
+        << "ab cd. Ef gh" << 5 << words << 0 << "cd. " << 3 << 7;
+    QTest::newRow("word after a word with punctuation")
+        << "ab cd. Ef gh" << 3 << words << 1 << "Ef " << 7 << 10;
+    QTest::newRow("text before the first word") << "  ab" << 0 << words << 0 << "  " << 0 << 2;
     QTest::newRow("word in the middle") << "12 345" << 4 << words << 0 << "345" << 3 << 6;
     QTest::newRow("word in an empty field") << "" << 0 << words << 0 << "" << 0 << 0;
     QTest::newRow("character in an empty field") << "" << 0 << chars << 0 << "" << 0 << 0;
@@ -351,12 +388,17 @@ class AccessibilityTest : public QObject {
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].name, message);
 
-    // The same refusal again leaves the message as it stands and tells nothing new.
+    // The same refusal again leaves the message as it stands, and tells it again.
     Announcements().clear();
     QTest::mouseClick(Control(button), Qt::LeftButton);
-    QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
+    shown = AnnouncementsOf(QAccessible::ObjectShow, "Label4");
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].name, message);
+    QVERIFY(AnnouncementsOf(QAccessible::NameChanged, "Label4").empty());
+    QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "longcalc-announcement").empty());
 
     // Clearing the message is no news either.
+    Announcements().clear();
     QTest::keyClick(Control("Edit1"), Qt::Key_Backspace);
     QCOMPARE(qobject_cast<QLabel*>(Control("Label4"))->text(), "");
     QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());

@@ -32,6 +32,18 @@ class AtSpiTest(unittest.TestCase):
         names = sorted(o.name for o in self.calc.all(pyatspi.ROLE_TEXT))
         self.assertEqual(names, sorted(FIELDS + (MEMO,)))
 
+    def test_no_object_gives_a_child_past_its_children(self):
+        # Qt's own scroll area, the frame's one child, read past its list of children and the
+        # program died.
+        objects = [self.calc.frame] + self.calc.all()
+        self.assertEqual(self.calc.frame.childCount, 1)
+        for obj in objects:
+            count = obj.childCount
+            for index in (count, count + 1, 2**31 - 1):
+                with self.subTest(object=obj.getRoleName(), name=obj.name, index=index):
+                    self.assertIsNone(obj.getChildAtIndex(index))
+        self.assertEqual(self.calc.frame.name, "Form1")  # still answering
+
     def test_every_text_query_at_every_offset_answers(self):
         self.calc.type_into("число 1", "5535")
         self.calc.type_into("число 2", digits(20))
