@@ -135,6 +135,9 @@ pack() {
   cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "$folder/"
   cp "$qt_prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+  # Qt's own Russian texts (the edit fields' context menu), which the program loads from here.
+  mkdir -p "$folder/translations"
+  cp /usr/share/qt6/translations/qtbase_ru.qm "$folder/translations/"
   find "$folder" -name '*.exe' -o -name '*.dll' | xargs $host-strip
   cat >"$folder/README.txt" <<'TEXT'
 longcalc: adds and multiplies whole numbers too long for 64 bits.

@@ -2,10 +2,12 @@
 
 #include "accessibility.h"
 #include "commands.h"
+#include "context_menu_key.h"
 #include "fonts.h"
 #include "guarded.h"
 #include "legible_text.h"
 #include "operand_fields.h"
+#include "qt_translations.h"
 #include "start_up.h"
 
 namespace longcalc {
@@ -13,6 +15,7 @@ namespace longcalc {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   UseLayoutFamily();
   UseWindowAccessibility();
+  UseQtTranslations();
   // setupUi sets the initial texts before it connects the change signals, so no handler runs
   // while the window is built.
   setupUi(this);
@@ -21,6 +24,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   KeepTextLegible(*Memo1, QPalette::Base, QPalette::Text);
   texts_ = std::make_unique<ControlTexts>(Edit1, Edit2, Edit3, Edit5, Label4);
   ScaleToScreen(*this, *client);
+  for (QWidget* field :
+       {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
+        static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Memo1)}) {
+    OpenContextMenuWithShiftF10(*field);
+  }
   // The window opens with the focus in the first field of the tab order, its text selected so
   // that typing replaces it.
   Edit1->setFocus();

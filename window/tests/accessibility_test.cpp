@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +73,8 @@ class AccessibilityTest : public QObject {
     accessibility->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(&Record);
+    // On a Russian system: Qt's own texts come from its translations, loaded with the window.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   }
 
   void init() {
@@ -273,6 +277,36 @@ class AccessibilityTest : public QObject {
     }
   }
 
+  // Shift+F10 opens a field's context menu as the Menu key does, in the system's language.
+  void shiftF10OpensTheContextMenu_data() {
+    QTest::addColumn<QString>("field");
+    for (const char* field : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Memo1"}) {
+      QTest::newRow(field) << field;
+    }
+  }
+
+  void shiftF10OpensTheContextMenu() {
+    QFETCH(QString, field);
+    QWidget* control = Control(field);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList captions;
+    // A caption is followed by its shortcut after a tab.
+    for (const QAction* action : menu->actions()) captions << action->text().section(u'\t', 0, 0);
+    menu->close();
+    QVERIFY2(captions.contains("&Отменить действие") && captions.contains("Выделить всё"),
+             qPrintable(captions.join(", ")));
+    // Shift alone with F10, or F10 without it, opens nothing.
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+      QTest::keyClick(control, Qt::Key_F10, modifiers);
+      QTest::qWait(20);
+      QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+  }
+
   void windowIsAFrameNamedByItsTitle() {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(form_.get());
     QVERIFY(iface != nullptr);
@@ -404,6 +438,71 @@ class AccessibilityTest : public QObject {
     QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
   }
 
+  // A screen reader presents no change of the result field, which has no focus: each calculation
+  // announces its result, named by the result's label, as a notification shown.
+  void resultIsAnnouncedOnceWithItsLabel_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message_before");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("product") << "12"
+                             << "34"
+                             << "Button1"
+                             << ""
+                             << "результат 408";
+    QTest::newRow("sum") << "12"
+                         << "34"
+                         << "Button2"
+                         << ""
+                         << "результат 46";
+    QTest::newRow("empty operands") << ""
+                                    << ""
+                                    << "Button1"
+                                    << ""
+                                    << "результат 0";
+    // A message left by an earlier refusal stays on screen, and is not announced again.
+    QTest::newRow("sum after a refused product") << Digits(20) << Digits(16) << "Button2"
+                                                 << "большие числа"
+                                                 << "результат 12346913480236913479";
+  }
+
+  void resultIsAnnouncedOnceWithItsLabel() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, button);
+    QFETCH(QString, message_before);
+    QFETCH(QString, announced);
+    Edit("Edit1")->setText(first);
+    Edit("Edit2")->setText(second);
+    if (!message_before.isEmpty()) QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+    QCOMPARE(Label("Label4")->text(), message_before);
+    // The same result twice is announced twice: the user asked twice.
+    for (int press = 0; press < 2; ++press) {
+      Announcements().clear();
+      QTest::mouseClick(Control(button), Qt::LeftButton);
+      const std::vector<Announcement> shown =
+          AnnouncementsOf(QAccessible::ObjectShow, "longcalc-announcement");
+      QCOMPARE(shown.size(), std::size_t{1});
+      QCOMPARE(shown[0].name, announced);
+      QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
+      QCOMPARE(Label("Label4")->text(), message_before);
+      QCOMPARE("результат " + Edit("Edit3")->text(), announced);
+    }
+    // The announcement is the window's last child to a screen reader, a notification that
+    // nothing draws.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QAccessibleInterface* last = window->child(window->childCount() - 1);
+    QVERIFY(last != nullptr);
+    QCOMPARE(last->role(), QAccessible::Notification);
+    QCOMPARE(last->text(QAccessible::Name), announced);
+    QCOMPARE(last->parent(), window);
+    QCOMPARE(last->childCount(), 0);
+    QCOMPARE(last->child(0), nullptr);
+    QCOMPARE(window->indexOfChild(last), window->childCount() - 1);
+    QVERIFY(last->rect().isEmpty());
+  }
+
   // A result longer than its field is shown from its first digit, where a reader starts.
   void resultsAreShownFromTheirFirstDigit_data() {
     QTest::addColumn<QString>("field");
@@ -479,6 +578,8 @@ class AccessibilityTest : public QObject {
   }
 
   QLineEdit* Edit(const QString& name) const { return qobject_cast<QLineEdit*>(Control(name)); }
+
+  QLabel* Label(const QString& name) const { return qobject_cast<QLabel*>(Control(name)); }
 
   QAccessibleTextInterface* TextOf(const QString& name) const {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(name));
