@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <optional>
 
 #include "accessible_text.h"
 
@@ -139,9 +140,8 @@ class AtSpiGuard final : public QDBusVirtualObject {
     }
     QAccessibleInterface* iface = InterfaceAt(message.path());
     if (iface != nullptr && iface->isValid()) {
-      const QList<QVariant> answer = Answer(*iface, message);
-      if (!answer.isEmpty()) {
-        connection.send(message.createReply(answer));
+      if (const std::optional<QList<QVariant>> answer = Answer(*iface, message)) {
+        connection.send(message.createReply(*answer));
         return true;
       }
     }
@@ -172,46 +172,55 @@ class AtSpiGuard final : public QDBusVirtualObject {
     }
     if (!interface.startsWith(QLatin1String("org.a11y.atspi."))) return true;
     if (!signatures_.contains(interface)) {
-      signatures_.insert(InSignatures(bridge_->introspect(message.path())));
+      // The bridge gives its interfaces one after another, without the node around them.
+      signatures_.insert(InSignatures(QLatin1String("<node>") +
+                                      bridge_->introspect(message.path()) +
+                                      QLatin1String("</node>")));
       // An interface the object does not have: the bridge refuses it without reading on.
       if (!signatures_.contains(interface)) return true;
     }
     const auto declared = signatures_.constFind(interface + u'.' + message.member());
-    // The bridge answers a few methods it does not declare, none of them with arguments.
-    if (declared == signatures_.constEnd()) return signature.isEmpty();
+    // The bridge answers a few methods it does not declare, the getters of its properties
+    // among them, reading no argument; its setters are reached through Properties.Set.
+    if (declared == signatures_.constEnd()) {
+      return signature.isEmpty() && !message.member().startsWith(QLatin1String("Set"));
+    }
     return signature == *declared;
   }
 
-  QList<QVariant> Answer(QAccessibleInterface& iface, const QDBusMessage& message) const {
+  // The reply's values for a call the guard answers itself, none for one the bridge answers.
+  std::optional<QList<QVariant>> Answer(QAccessibleInterface& iface,
+                                        const QDBusMessage& message) const {
     const QString interface = message.interface();
     const QString member = message.member();
     const QList<QVariant> in = message.arguments();
     if (interface == QLatin1String("org.a11y.atspi.Accessible") &&
         member == QLatin1String("GetChildAtIndex")) {
       const int index = in.at(0).toInt();
-      if (index >= 0 && index < iface.childCount()) return {};
-      return {QVariant::fromValue(
+      if (index >= 0 && index < iface.childCount()) return std::nullopt;
+      return QList<QVariant>{QVariant::fromValue(
           ObjectReference{service_, QDBusObjectPath(QLatin1String(kNullPath))})};
     }
     if (interface == QLatin1String("org.a11y.atspi.Component")) {
       if (member == QLatin1String("GetExtents")) {
-        return {QVariant::fromValue(Place(iface, in.at(0).toUInt()))};
+        return QList<QVariant>{QVariant::fromValue(Place(iface, in.at(0).toUInt()))};
       }
       if (member == QLatin1String("GetPosition")) {
         const QRect place = Place(iface, in.at(0).toUInt());
-        return {place.x(), place.y()};
+        return QList<QVariant>{place.x(), place.y()};
       }
       if (member == QLatin1String("Contains")) {
-        return {Place(iface, in.at(2).toUInt()).contains(in.at(0).toInt(), in.at(1).toInt())};
+        return QList<QVariant>{
+            Place(iface, in.at(2).toUInt()).contains(in.at(0).toInt(), in.at(1).toInt())};
       }
-      return {};
+      return std::nullopt;
     }
     if (interface == QLatin1String("org.a11y.atspi.Text")) {
       QAccessibleTextInterface* text = iface.textInterface();
-      if (text == nullptr) return {};
+      if (text == nullptr) return std::nullopt;
       if (member == QLatin1String("GetRangeExtents")) {
         const QRect range = RangeRect(*text, in.at(0).toInt(), in.at(1).toInt());
-        if (range.isNull()) return {-1, -1, 0, 0};
+        if (range.isNull()) return QList<QVariant>{-1, -1, 0, 0};
         return Box(range.translated(-Origin(&iface, in.at(2).toUInt())));
       }
       if (member == QLatin1String("GetBoundedRanges")) {
@@ -224,32 +233,41 @@ class AtSpiGuard final : public QDBusVirtualObject {
             ranges.append({start, end, text->text(start, end)});
           }
         }
-        return {QVariant::fromValue(ranges)};
+        return QList<QVariant>{QVariant::fromValue(ranges)};
       }
       if (member == QLatin1String("GetCharacterAtOffset")) {
         int start = 0;
         int end = 0;
         const QList<uint> character =
             text->textAtOffset(in.at(0).toInt(), QAccessible::CharBoundary, &start, &end).toUcs4();
-        return {int(character.value(0, 0))};
+        return QList<QVariant>{int(character.value(0, 0))};
       }
-      return {};
+      return std::nullopt;
     }
     if (interface == QLatin1String("org.a11y.atspi.EditableText") &&
         member == QLatin1String("InsertText")) {
       // The length AT-SPI sends is in bytes to some clients and in characters to others; the
       // text itself is what was typed, and is never padded.
       QAccessibleEditableTextInterface* editable = iface.editableTextInterface();
-      if (editable == nullptr) return {false};
+      if (editable == nullptr) return QList<QVariant>{false};
       QList<uint> characters = in.at(1).toString().toUcs4();
       const int length = in.at(2).toInt();
       if (length >= 0 && length < characters.size()) characters.resize(length);
       editable->insertText(in.at(0).toInt(),
                            QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.data()),
                                              characters.size()));
-      return {true};
+      return QList<QVariant>{true};
     }
-    return {};
+    // Declared with the value as its one argument, read by the bridge as the third, as the
+    // property's Set call carries it.
+    if (interface == QLatin1String("org.a11y.atspi.Value") &&
+        member == QLatin1String("SetCurrentValue")) {
+      if (QAccessibleValueInterface* value = iface.valueInterface()) {
+        value->setCurrentValue(in.at(0).toDouble());
+      }
+      return QList<QVariant>{};
+    }
+    return std::nullopt;
   }
 
   static QRect Place(QAccessibleInterface& iface, uint coordinates) {

@@ -10,7 +10,8 @@ namespace longcalc {
 // - Component.GetExtents, GetPosition and Contains in window or parent coordinates move only the
 //   left and top edges, so a width and height reach to the screen's right and bottom;
 // - Text.GetCharacterAtOffset gives the first byte of the character in the local 8-bit encoding;
-// - Accessible.GetChildAtIndex passes any index that is not negative to the interface.
+// - Accessible.GetChildAtIndex passes any index that is not negative to the interface;
+// - Value.SetCurrentValue, declared with one argument, reads a third: the program died.
 // Once the bridge has put its object on the accessibility bus, a guard takes its place there,
 // answers these calls itself from the window's accessible interfaces, rejects any call whose
 // arguments are not of the types it declares, and passes every other call to the bridge. Without
