@@ -12,14 +12,17 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "accessible_text.h"
 #include "form1.h"
 #include "start_up.h"
 
@@ -247,6 +250,250 @@ class AccessibilityTest : public QObject {
     std::vector<Announcement> focus = AnnouncementsOf(QAccessible::Focus, focused);
     QVERIFY2(!focus.empty(), qPrintable("no focus announcement for " + focused));
     QCOMPARE(focus.back().name, announced);
+  }
+
+  // Every method of the text interface of a line edit (Edit4, the notes) and of the memo, with
+  // offsets inside the text and outside it. Each row writes `text`, makes one call and gives what
+  // it answered, as text, and the field's text afterwards. "a😀b" is three characters, four
+  // UTF-16 units.
+  void textInterfaceAnswersEveryMethod_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("after");
+    const int big = std::numeric_limits<int>::max();
+    const QString emoji = QStringLiteral("a😀b");
+    for (const char* field : {"Edit4", "Memo1"}) {
+      auto row = [field](const char* name) -> QTestData& {
+        return QTest::addRow("%s: %s", field, name) << QString(field);
+      };
+      row("count in characters") << emoji << "count" << 0 << 0 << "3" << emoji;
+      row("all text with -1") << emoji << "text" << 0 << -1 << emoji << emoji;
+      row("all text with 2^31 - 1") << emoji << "text" << 0 << big << emoji << emoji;
+      row("text of one character") << emoji << "text" << 1 << 2 << "😀" << emoji;
+      row("text from a negative start") << emoji << "text" << -5 << 2 << "a😀" << emoji;
+      row("text of a reversed range") << emoji << "text" << 2 << 1 << "" << emoji;
+      row("value") << emoji << "value" << 0 << 0 << emoji << emoji;
+      row("character at 1") << emoji << "at char" << 1 << 0 << "😀 1 2" << emoji;
+      row("character at the end") << emoji << "at char" << 3 << 0 << " 3 3" << emoji;
+      row("character before the start") << emoji << "before char" << 0 << 0 << " -1 -1" << emoji;
+      row("character before the end") << emoji << "before char" << 3 << 0 << "b 2 3" << emoji;
+      row("character after 1") << emoji << "after char" << 1 << 0 << "b 2 3" << emoji;
+      row("character at -1") << emoji << "at char" << -1 << 0 << " -1 -1" << emoji;
+      row("character at 2^31 - 1") << emoji << "at char" << big << 0 << " -1 -1" << emoji;
+      row("word after an emoji") << "😀 ab cd"
+                                 << "at word" << 2 << 0 << "ab  2 5"
+                                 << "😀 ab cd";
+      row("select a range") << emoji << "select" << 1 << 3 << "1 3 😀b" << emoji;
+      row("select past both ends") << emoji << "select" << -5 << big << "0 3 " + emoji << emoji;
+      row("select backwards") << emoji << "select" << 2 << 0 << "0 2 a😀" << emoji;
+      row("select as a second selection") << emoji << "select 1" << 0 << 2 << "0 0 " << emoji;
+      row("add a selection") << emoji << "add selection" << 0 << 1 << "0 1 a" << emoji;
+      row("remove the selection") << emoji << "remove selection" << 0 << 0 << "0 0 " << emoji;
+      row("remove a selection there is not")
+          << emoji << "remove selection" << 1 << 0 << "1 3 😀b" << emoji;
+      row("caret to 2") << emoji << "caret" << 2 << 0 << "2" << emoji;
+      row("caret to -1") << emoji << "caret" << -1 << 0 << "0" << emoji;
+      row("caret to 2^31 - 1") << emoji << "caret" << big << 0 << "3" << emoji;
+      row("scroll to 2") << emoji << "scroll" << 2 << 3 << "2" << emoji;
+      row("attributes at 0") << emoji << "attributes" << 0 << 0 << "0 3" << emoji;
+      row("attributes at the end") << emoji << "attributes" << 3 << 0 << "0 3" << emoji;
+      row("attributes at the caret") << emoji << "attributes" << -2 << 0 << "0 3" << emoji;
+      row("attributes past the end") << emoji << "attributes" << 4 << 0 << "-1 -1" << emoji;
+      row("attributes at -1") << emoji << "attributes" << -1 << 0 << "-1 -1" << emoji;
+      row("insert after the emoji") << emoji << "insert" << 2 << 0 << ""
+                                    << "a😀xb";
+      row("insert at the end") << emoji << "insert" << 3 << 0 << ""
+                               << "a😀bx";
+      row("insert past the end") << emoji << "insert" << 4 << 0 << "" << emoji;
+      row("insert at -1") << emoji << "insert" << -1 << 0 << "" << emoji;
+      row("delete the emoji") << emoji << "delete" << 1 << 2 << ""
+                              << "ab";
+      row("delete to the end with -1") << emoji << "delete" << 1 << -1 << ""
+                                       << "a";
+      row("delete a reversed range") << emoji << "delete" << 2 << 1 << "" << emoji;
+      row("delete past the end") << emoji << "delete" << 0 << 4 << "" << emoji;
+      row("replace all") << emoji << "replace" << 0 << 3 << ""
+                         << "x";
+      row("replace past the end") << emoji << "replace" << 1 << big << "" << emoji;
+      row("set the value") << emoji << "set value" << 0 << 0 << ""
+                           << "x";
+      row("edit a read-only field") << emoji << "read-only insert" << 0 << 0 << "" << emoji;
+      row("state") << emoji << "state" << 0 << 0
+                   << (QString(field) == "Memo1" ? "editable selectable multi-line"
+                                                 : "editable selectable")
+                   << emoji;
+      row("read-only state") << emoji << "read-only state" << 0 << 0
+                             << (QString(field) == "Memo1" ? "read-only selectable multi-line"
+                                                           : "read-only selectable")
+                             << emoji;
+    }
+    const QString lines = QStringLiteral("ab\ncd");
+    QTest::addRow("memo: line at its start")
+        << "Memo1" << lines << "at line" << 0 << 0 << "ab\n 0 3" << lines;
+    QTest::addRow("memo: second line")
+        << "Memo1" << lines << "at line" << 3 << 0 << "cd 3 5" << lines;
+    QTest::addRow("memo: line at the end")
+        << "Memo1" << lines << "at line" << 5 << 0 << "cd 3 5" << lines;
+    QTest::addRow("memo: line before the second")
+        << "Memo1" << lines << "before line" << 4 << 0 << "ab\n 0 3" << lines;
+    QTest::addRow("memo: line after the last")
+        << "Memo1" << lines << "after line" << 4 << 0 << " -1 -1" << lines;
+    QTest::addRow("memo: paragraph")
+        << "Memo1" << lines << "at paragraph" << 4 << 0 << "cd 3 5" << lines;
+    QTest::addRow("line edit: one line") << "Edit4"
+                                         << "ab cd"
+                                         << "at line" << 4 << 0 << "ab cd 0 5"
+                                         << "ab cd";
+  }
+
+  void textInterfaceAnswersEveryMethod() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, call);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(QString, answer);
+    QFETCH(QString, after);
+    SetText(field, text);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(field));
+    QAccessibleTextInterface* t = iface->textInterface();
+    QAccessibleEditableTextInterface* edit = iface->editableTextInterface();
+    QVERIFY(t != nullptr);
+    QVERIFY(edit != nullptr);
+    auto segment = [&](int step, QAccessible::TextBoundaryType type) {
+      int start = -5;
+      int end = -5;
+      const QString found = step < 0   ? t->textBeforeOffset(a, type, &start, &end)
+                            : step > 0 ? t->textAfterOffset(a, type, &start, &end)
+                                       : t->textAtOffset(a, type, &start, &end);
+      return found + ' ' + QString::number(start) + ' ' + QString::number(end);
+    };
+    auto selection = [&] {
+      int start = -5;
+      int end = -5;
+      t->selection(0, &start, &end);
+      return QString::number(start) + ' ' + QString::number(end) + ' ' + SelectedText(field);
+    };
+    auto state = [&] {
+      const QAccessible::State s = iface->state();
+      QStringList names;
+      if (s.editable) names << "editable";
+      if (s.readOnly) names << "read-only";
+      if (s.selectableText) names << "selectable";
+      if (s.multiLine) names << "multi-line";
+      return names.join(' ');
+    };
+    QString got;
+    if (call == "count") got = QString::number(t->characterCount());
+    if (call == "text") got = t->text(a, b);
+    if (call == "value") got = iface->text(QAccessible::Value);
+    if (call == "at char") got = segment(0, QAccessible::CharBoundary);
+    if (call == "before char") got = segment(-1, QAccessible::CharBoundary);
+    if (call == "after char") got = segment(1, QAccessible::CharBoundary);
+    if (call == "at word") got = segment(0, QAccessible::WordBoundary);
+    if (call == "at line") got = segment(0, QAccessible::LineBoundary);
+    if (call == "before line") got = segment(-1, QAccessible::LineBoundary);
+    if (call == "after line") got = segment(1, QAccessible::LineBoundary);
+    if (call == "at paragraph") got = segment(0, QAccessible::ParagraphBoundary);
+    if (call == "select") {
+      t->setSelection(0, a, b);
+      QCOMPARE(t->selectionCount(), 1);
+      got = selection();
+    }
+    if (call == "select 1") {
+      t->setSelection(1, a, b);
+      QCOMPARE(t->selectionCount(), 0);
+      got = selection();
+    }
+    if (call == "add selection") {
+      t->addSelection(a, b);
+      got = selection();
+    }
+    if (call == "remove selection") {
+      t->setSelection(0, 1, 3);
+      t->removeSelection(a);
+      got = selection();
+    }
+    if (call == "caret") {
+      t->setCursorPosition(a);
+      got = QString::number(t->cursorPosition());
+    }
+    if (call == "scroll") {
+      t->scrollToSubstring(a, b);
+      got = QString::number(t->cursorPosition());
+    }
+    if (call == "attributes") {
+      int start = -5;
+      int end = -5;
+      t->setCursorPosition(1);
+      t->attributes(a, &start, &end);
+      got = QString::number(start) + ' ' + QString::number(end);
+    }
+    if (call == "insert") edit->insertText(a, "x");
+    if (call == "delete") edit->deleteText(a, b);
+    if (call == "replace") edit->replaceText(a, b, "x");
+    if (call == "set value") iface->setText(QAccessible::Value, "x");
+    if (call == "state") got = state();
+    if (call.startsWith("read-only")) {
+      Control(field)->setProperty("readOnly", true);
+      edit->insertText(a, "x");
+      iface->setText(QAccessible::Value, "x");
+      if (call == "read-only state") got = state();
+    }
+    QCOMPARE(got, answer);
+    QCOMPARE(TextOf(field, nullptr), after);
+  }
+
+  // Where a character stands: its rectangle runs from the caret before it to the caret after it,
+  // and the offset under a point inside it is its own. Outside the text there is neither.
+  void charactersStandWhereTheCaretDoes_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("line edit") << "Edit4";
+    QTest::newRow("memo") << "Memo1";
+  }
+
+  void charactersStandWhereTheCaretDoes() {
+    QFETCH(QString, field);
+    const QString text = QStringLiteral("a😀b");
+    SetText(field, text);
+    QAccessibleTextInterface* t = TextOf(field);
+    QVERIFY(t != nullptr);
+    QRect all;
+    for (int offset = 0; offset < 3; ++offset) {
+      t->setCursorPosition(offset);
+      const QRect caret = CaretRect(field);
+      t->setCursorPosition(offset + 1);
+      const QRect next = CaretRect(field);
+      const QRect character = t->characterRect(offset);
+      QCOMPARE(character.left(), caret.center().x());
+      QCOMPARE(character.right() + 1, next.center().x());
+      QCOMPARE(character.top(), caret.top());
+      QVERIFY(character.width() > 0);
+      QCOMPARE(t->offsetAtPoint(character.center() + QPoint(-character.width() / 4, 0)), offset);
+      all |= character;
+    }
+    for (const int outside : {-1, 3, 4, std::numeric_limits<int>::max()}) {
+      QVERIFY(t->characterRect(outside).isNull());
+    }
+    const QWidget* control = Control(field);
+    QCOMPARE(t->offsetAtPoint(control->mapToGlobal(QPoint(-3, 2))), -1);
+    QCOMPARE(t->offsetAtPoint(control->mapToGlobal(QPoint(control->width() + 3, 2))), -1);
+    // The range's rectangle, which Qt's bridge no longer walks offset by offset.
+    auto* ours = dynamic_cast<longcalc::AccessibleText*>(
+        QAccessible::queryAccessibleInterface(Control(field)));
+    QVERIFY(ours != nullptr);
+    QCOMPARE(ours->rangeRect(0, 3), all);
+    QCOMPARE(ours->rangeRect(-1, std::numeric_limits<int>::max()), all);
+    QCOMPARE(ours->rangeRect(1, 2), t->characterRect(1));
+    QVERIFY(ours->rangeRect(2, 2).isNull());
+    QVERIFY(ours->rangeRect(3, 1).isNull());
+    const QList<std::pair<int, int>> everything{{0, 3}};
+    QCOMPARE(ours->rangesIn(all), everything);
+    QVERIFY(ours->rangesIn(all.translated(0, 200)).isEmpty());
   }
 
   // A client may ask any object for a child at any index: outside the children it gets none.
@@ -580,6 +827,38 @@ class AccessibilityTest : public QObject {
   QLineEdit* Edit(const QString& name) const { return qobject_cast<QLineEdit*>(Control(name)); }
 
   QLabel* Label(const QString& name) const { return qobject_cast<QLabel*>(Control(name)); }
+
+  // The text of a line edit or of the memo.
+  void SetText(const QString& name, const QString& text) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(name))) {
+      memo->setPlainText(text);
+    } else {
+      Edit(name)->setText(text);
+    }
+  }
+
+  QString TextOf(const QString& name, std::nullptr_t) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(name))) return memo->toPlainText();
+    return Edit(name)->text();
+  }
+
+  QString SelectedText(const QString& name) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(name))) {
+      return memo->textCursor().selectedText();
+    }
+    return Edit(name)->selectedText();
+  }
+
+  // The caret's rectangle on the screen.
+  QRect CaretRect(const QString& name) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(name))) {
+      return memo->cursorRect().translated(memo->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    QLineEdit* edit = Edit(name);
+    return edit->inputMethodQuery(Qt::ImCursorRectangle)
+        .toRect()
+        .translated(edit->mapToGlobal(QPoint(0, 0)));
+  }
 
   QAccessibleTextInterface* TextOf(const QString& name) const {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(name));
