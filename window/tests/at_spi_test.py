@@ -114,6 +114,25 @@ class AtSpiTest(unittest.TestCase):
         self.assertEqual(memo.getText(0, 2**31 - 1), whole)
         self.assertEqual(memo.getTextBeforeOffset(0, pyatspi.TEXT_BOUNDARY_CHAR), ("", -1, -1))
 
+    def test_text_change_events_count_utf16_units(self):
+        # A fault of Qt 6.4's bridge that the program does not reach (window/README.md): a
+        # text-changed event gives the length of the text in UTF-16 units, which AT-SPI reads as
+        # characters. When Qt counts characters, this fails, and the entry in the README goes.
+        field = self.calc.field("для заметок")
+        events = []
+
+        def listen(event):
+            events.append((event.type, event.detail1, event.detail2, event.any_data))
+
+        pyatspi.Registry.registerEventListener(listen, "object:text-changed:insert")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, listen,
+                        "object:text-changed:insert")
+        pump(0.5)  # the program learns of the listener before it sends events for it
+        field.queryEditableText().setTextContents("a😀b")
+        wait_for(lambda: events, 5, "a text-changed event")
+        self.assertEqual(events, [("object:text-changed:insert", 0, 4, "a😀b")])
+        self.assertEqual(field.queryText().characterCount, 3)
+
     def test_every_text_query_at_every_offset_answers(self):
         self.calc.type_into("число 1", "5535")
         self.calc.type_into("число 2", digits(20))
