@@ -29,6 +29,8 @@ constexpr char kNullPath[] = "/org/a11y/atspi/null";
 constexpr char kRootPath[] = "/org/a11y/atspi/accessible/root";
 constexpr uint kWindowCoordinates = 1;
 constexpr uint kParentCoordinates = 2;
+// Farther off than any screen, and near enough that QRect's arithmetic stays within int.
+constexpr qint64 kFarOff = qint64(1) << 29;
 constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
 
 // An AT-SPI text range, (iisv) on the bus.
@@ -121,6 +123,18 @@ QPoint Origin(QAccessibleInterface* iface, uint coordinates) {
   if (coordinates == kWindowCoordinates) base = WindowOf(iface);
   if (coordinates == kParentCoordinates) base = iface->parent();
   return base ? base->rect().topLeft() : QPoint();
+}
+
+// The box a client gives, moved to screen coordinates: any four integers, so counted in 64 bits
+// and kept within a range that QRect's own arithmetic does not overflow. Empty without width or
+// height.
+QRect ScreenBox(QPoint origin, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  auto place = [](qint64 at) { return int(std::clamp(at, -kFarOff, kFarOff)); };
+  const qint64 left = qint64(x) + origin.x();
+  const qint64 top = qint64(y) + origin.y();
+  return QRect(QPoint(place(left), place(top)),
+               QPoint(place(left + width - 1), place(top + height - 1)));
 }
 
 QList<QVariant> Box(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
@@ -225,8 +239,8 @@ class AtSpiGuard final : public QDBusVirtualObject {
       }
       if (member == QLatin1String("GetBoundedRanges")) {
         const QPoint origin = Origin(&iface, in.at(4).toUInt());
-        const QRect box(in.at(0).toInt() + origin.x(), in.at(1).toInt() + origin.y(),
-                        in.at(2).toInt(), in.at(3).toInt());
+        const QRect box = ScreenBox(origin, in.at(0).toInt(), in.at(1).toInt(), in.at(2).toInt(),
+                                    in.at(3).toInt());
         QList<TextRange> ranges;
         if (const auto* ours = dynamic_cast<const AccessibleText*>(&iface)) {
           for (const auto& [start, end] : ours->rangesIn(box)) {

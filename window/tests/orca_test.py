@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import pyatspi
@@ -18,6 +19,9 @@ from desktop_probe import Calculator, digits, pump, text_of, wait_for
 PROGRAM = None
 # Orca needs a moment after each key to hear of its effects and speak them.
 SPEAKING_TIME = 2
+# How long another Orca of the same user, such as another build's test, may keep this one
+# waiting.
+OTHER_ORCA_WAIT = 240
 
 
 class Services:
@@ -35,9 +39,22 @@ class Services:
                    env)
         self.start(["speech-dispatcher", "--run-single", "--timeout", "0"], env)
         self.orca_log = os.path.join(work, "orca.log")
-        self.orca = self.start(["orca", "--user-prefs", os.path.join(work, "prefs"),
-                                "--debug-file", self.orca_log], env)
-        wait_for(self._orca_listens, 60, "Orca on the accessibility bus")
+        # Orca runs once per user: another one, of another test run, makes it end at once. It
+        # is waited for, not stopped.
+        end = time.monotonic() + OTHER_ORCA_WAIT
+        while True:
+            self.orca = self.start(["orca", "--user-prefs", os.path.join(work, "prefs"),
+                                    "--debug-file", self.orca_log], env)
+            try:
+                wait_for(lambda: self._orca_listens() or self.orca.poll() is not None, 60,
+                         "Orca on the accessibility bus")
+            except AssertionError:
+                break
+            if self.orca.poll() is None or time.monotonic() > end:
+                break
+            print("Another Orca of this user runs; waiting for it to end", flush=True)
+            time.sleep(2)
+        wait_for(self._orca_listens, 1, "Orca on the accessibility bus")
 
     def start(self, command, env):
         process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log)
