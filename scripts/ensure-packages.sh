@@ -39,10 +39,11 @@ debian_archive() {
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins (only
 # recommended by Qt's GUI library), Qt's private GUI headers from which the window reads its frame
 # (window/CMakeLists.txt), rsvg-convert, which draws the window icon built into the program from
-# its SVG (desktop/window_icon.cmake), and the fonts that stand in for the layout's
-# "MS Sans Serif".
+# its SVG (desktop/window_icon.cmake), the fonts that stand in for the layout's "MS Sans Serif",
+# and Qt's own translations, in which Qt draws its texts (the edit fields' context menu) in the
+# user's language.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
-  librsvg2-bin fontconfig fonts-dejavu-extra fonts-liberation2)
+  librsvg2-bin fontconfig fonts-dejavu-extra fonts-liberation2 qt6-translations-l10n)
 # What scripts/package.sh needs on top of BUILD_PACKAGES: the Debian build flags, dpkg-shlibdeps
 # and file, with which CPack finds the binary's library dependencies.
 PACKAGE_PACKAGES=(dpkg-dev file)
@@ -55,7 +56,9 @@ TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libben
   # The window on a desktop: X server, window manager, xrdb, accessibility bus, themes,
   # screenshots, and a Wayland compositor with Qt's Wayland platform.
   xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick dbus at-spi2-core libglib2.0-bin
-  python3-pyatspi qt6-gtk-platformtheme qt6ct weston qt6-wayland)
+  python3-pyatspi qt6-gtk-platformtheme qt6ct weston qt6-wayland
+  # Orca, the screen reader, speaking through speech-dispatcher into a PulseAudio null sink.
+  orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio)
 # What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What the Windows build (scripts/windows/) needs on top of BUILD_PACKAGES: MinGW-w64, the tools

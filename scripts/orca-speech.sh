@@ -10,8 +10,7 @@ cd "$(dirname "$0")/.."
 
 if [ "${1:-}" != --on-desktop ]; then
   source scripts/ensure-packages.sh
-  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" orca speech-dispatcher \
-    speech-dispatcher-espeak-ng pulseaudio
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
   if [ $# -ge 1 ]; then
     longcalc=$(realpath "$1")
   else

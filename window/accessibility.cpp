@@ -1,16 +1,24 @@
 #include "accessibility.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include "accessible_line_edit.h"
+#include "accessible_memo.h"
+#include "at_spi_guard.h"
 
 namespace longcalc {
 namespace {
+
+constexpr char kAnnouncementName[] = "longcalc-announcement";
+constexpr char kNewsProperty[] = "news";
 
 // The message line: a notification that a screen reader speaks when it is shown, named by the
 // message it shows. The label announces each change of its caption as a change of this name.
@@ -25,19 +33,84 @@ class AccessibleMessageLine final : public QAccessibleWidget {
   }
 };
 
+QObject* AnnouncementOf(const QWidget& window) {
+  return window.findChild<QObject*>(QLatin1String(kAnnouncementName), Qt::FindDirectChildrenOnly);
+}
+
+// The window, a frame to AT-SPI (a top-level QWidget is otherwise a client area, "filler"), with
+// its announcement, when it has one, as its last child.
+class AccessibleWindow final : public QAccessibleWidget {
+ public:
+  explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  int childCount() const override {
+    return QAccessibleWidget::childCount() + (Announcement() ? 1 : 0);
+  }
+
+  QAccessibleInterface* child(int index) const override {
+    const int widgets = QAccessibleWidget::childCount();
+    if (index == widgets && Announcement()) return Announcement();
+    return QAccessibleWidget::child(index);
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child != nullptr && child == Announcement()) return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
+  }
+
+ private:
+  QAccessibleInterface* Announcement() const {
+    QObject* announcement = AnnouncementOf(*widget());
+    return announcement ? QAccessible::queryAccessibleInterface(announcement) : nullptr;
+  }
+};
+
+// What the window last announced: a notification named by it, with no place on the screen and
+// no children.
+class AccessibleAnnouncement final : public QAccessibleObject {
+ public:
+  explicit AccessibleAnnouncement(QObject* announcement) : QAccessibleObject(announcement) {}
+
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(object()->parent());
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? object()->property(kNewsProperty).toString() : QString();
+  }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+  QWindow* window() const override {
+    QAccessibleInterface* window = parent();
+    return window ? window->window() : nullptr;
+  }
+};
+
 // Qt asks each factory once for every class of the object, from the most derived one up, and
 // asks the factories installed last first.
 QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* object) {
   if (class_name == QLatin1String("longcalc::TForm1")) {
-    // Without this a top-level QWidget is a client area, "filler" to AT-SPI, and no "frame".
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return new AccessibleWindow(static_cast<QWidget*>(object));
   }
   if (class_name == QLatin1String("QLineEdit")) {
     return new AccessibleLineEdit(static_cast<QLineEdit*>(object));
   }
+  if (class_name == QLatin1String("QPlainTextEdit")) {
+    return new AccessibleMemo(static_cast<QPlainTextEdit*>(object));
+  }
+  // Qt's interface for a scroll area takes any index for a child's, past its children too.
+  if (class_name == QLatin1String("QScrollArea")) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+  }
   if (class_name == QLatin1String("longcalc::FittedLabel") &&
       object->objectName() == QLatin1String("Label4")) {
     return new AccessibleMessageLine(static_cast<QLabel*>(object));
+  }
+  if (class_name == QLatin1String("QObject") &&
+      object->objectName() == QLatin1String(kAnnouncementName)) {
+    return new AccessibleAnnouncement(object);
   }
   return nullptr;
 }
@@ -47,10 +120,22 @@ QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* objec
 void UseWindowAccessibility() {
   static const bool installed = (QAccessible::installFactory(&WindowInterfaces), true);
   (void)installed;
+  GuardAtSpiBridge();
 }
 
 void AnnounceMessage(QWidget& line) {
   QAccessibleEvent shown(&line, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
+void Announce(QWidget& window, const QString& news) {
+  QObject* announcement = AnnouncementOf(window);
+  if (announcement == nullptr) {
+    announcement = new QObject(&window);
+    announcement->setObjectName(QLatin1String(kAnnouncementName));
+  }
+  announcement->setProperty(kNewsProperty, news);
+  QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }
 

@@ -1,6 +1,7 @@
 #include "control_texts.h"
 
 #include <QLineEdit>
+#include <utility>
 
 #include "accessibility.h"
 #include "qt_text.h"
@@ -19,9 +20,11 @@ TextView ControlTexts::Read(Field field) {
 void ControlTexts::Write(Field field, TextView text) {
   const QString written = ToQString(text);
   if (field == Field::Label4) {
-    if (label4_->text() == written) return;
-    label4_->setText(written);
-    if (!written.isEmpty()) AnnounceMessage(*label4_);
+    if (label4_->text() != written) label4_->setText(written);
+    if (!written.isEmpty()) {
+      message_written_ = true;
+      AnnounceMessage(*label4_);
+    }
     return;
   }
   QLineEdit* edit = edits_[FieldIndex(field)];
@@ -30,5 +33,7 @@ void ControlTexts::Write(Field field, TextView text) {
   // A result is read from its first digit: a long one would otherwise show only its end.
   if (field == Field::Edit3 || field == Field::Edit5) edit->setCursorPosition(0);
 }
+
+bool ControlTexts::TakeMessageWritten() { return std::exchange(message_written_, false); }
 
 }  // namespace longcalc

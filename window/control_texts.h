@@ -21,12 +21,19 @@ class ControlTexts final : public FormTexts {
 
   // Compares in the controls' own UTF-16 form, so a write is a no-op exactly when the control
   // would see no change; otherwise the edit field raises textChanged inside setText.
+  // A message written into Label4 is announced to a screen reader each time, the same one again
+  // included, though the label's caption changes only when the message does.
   void Write(Field field, TextView text) override;
+
+  // Whether a message has been written into Label4 since the last call: a command that wrote
+  // one refused its input.
+  bool TakeMessageWritten();
 
  private:
   std::array<QLineEdit*, 4> edits_;
   FittedLabel* label4_;
   std::array<Text, kFieldCount> reads_;
+  bool message_written_ = false;
 };
 
 }  // namespace longcalc

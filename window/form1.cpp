@@ -2,11 +2,13 @@
 
 #include "accessibility.h"
 #include "commands.h"
+#include "context_menu_key.h"
 #include "fitted_label.h"
 #include "fonts.h"
 #include "guarded.h"
 #include "legible_text.h"
 #include "operand_fields.h"
+#include "qt_translations.h"
 #include "start_up.h"
 
 namespace longcalc {
@@ -14,6 +16,7 @@ namespace longcalc {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   UseLayoutFont();
   UseWindowAccessibility();
+  UseQtTranslations();
   ScreenScale scale{};
   {
     // The labels measure their captions once, in the fonts scaled to the screen.
@@ -29,6 +32,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     scale = fonts.ScaleControlFonts(*client);
   }
   PlaceOnScreen(*this, *client, scale);
+  for (QWidget* field :
+       {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
+        static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Memo1)}) {
+    OpenContextMenuWithShiftF10(*field);
+  }
   // The window opens with the focus in the first field of the tab order, its text selected so
   // that typing replaces it.
   Edit1->setFocus();
@@ -37,8 +45,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() = default;
 
+void TForm1::Calculate(void (*command)(FormTexts&)) {
+  texts_->TakeMessageWritten();
+  command(*texts_);
+  if (!texts_->TakeMessageWritten()) Announce(*this, Label3->text() + u' ' + Edit3->text());
+}
+
 void TForm1::Button1Click() {
-  RunGuarded(this, [this] { Multiply(*texts_); });
+  RunGuarded(this, [this] { Calculate(&Multiply); });
 }
 
 void TForm1::Edit1Change() {
@@ -50,7 +64,7 @@ void TForm1::Edit2Change() {
 }
 
 void TForm1::Button2Click() {
-  RunGuarded(this, [this] { Add(*texts_); });
+  RunGuarded(this, [this] { Calculate(&Add); });
 }
 
 void TForm1::Button3Click() {

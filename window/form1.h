@@ -27,6 +27,10 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   void Button3Click();
 
  private:
+  // Runs a calculation, then tells a screen reader its result, named by the result's label; a
+  // refusal has told its message already.
+  void Calculate(void (*command)(FormTexts&));
+
   std::unique_ptr<ControlTexts> texts_;
 };
 

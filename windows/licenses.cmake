@@ -40,6 +40,8 @@ endif()
 set(gcc_built_using "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
 string(REPLACE " " "=" gcc_sources "${gcc_source}")
 string(APPEND gcc_sources " ${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
+debian_fact(translations_package qt6-translations-l10n "\${Version}")
+debian_fact(translations_source qt6-translations-l10n "\${source:Package} \${source:Version}")
 debian_fact(mingw_package mingw-w64-x86-64-dev "\${Version}")
 debian_fact(mingw_source mingw-w64-x86-64-dev "\${source:Package} \${source:Version}")
 string(REGEX MATCH "^[0-9.]+" gcc_version "${gcc_package}")
@@ -47,6 +49,7 @@ string(REGEX MATCH "^[0-9.]+" mingw_version "${mingw_package}")
 
 shipped_text(${PROJECT_SOURCE_DIR}/LICENSE longcalc-LICENSE.txt)
 shipped_text(/usr/share/doc/libqt6core6/copyright qt6-base-copyright.txt)
+shipped_text(/usr/share/doc/qt6-translations-l10n/copyright qt6-translations-copyright.txt)
 shipped_text(/usr/share/doc/gcc-mingw-w64-base/copyright gcc-mingw-w64-copyright.txt)
 shipped_text(/usr/share/doc/mingw-w64-x86-64-dev/copyright mingw-w64-copyright.txt)
 foreach(licence LGPL-3 GPL-3 GPL-2)
@@ -87,6 +90,12 @@ styles/qwindowsvistastyle.dll)
   https://snapshot.debian.org/package/qt6-base/). longcalc's scripts/windows/dependencies.sh
   fetches it that way and builds it for 64-bit Windows with Debian's MinGW-w64 GCC@qt_options@.
   To use another build of Qt 6.4, put its three libraries and two plugins in place of these.
+
+Qt's translations @translations_package@ (translations/qtbase_ru.qm)
+  Licence: GPL-3 (licenses/GPL-3.txt) with the Qt-1.0 exception, whose text is in Debian's
+  copyright file of their source (licenses/qt6-translations-copyright.txt).
+  Source: copied unchanged from the Debian package qt6-translations-l10n @translations_package@,
+  built from the Debian source package @translations_source@ (apt-get source qt6-translations).
 
 GCC runtime libraries @gcc_version@ (libgcc_s_seh-1.dll, libstdc++-6.dll)
   Licence: GPL-3 with the GCC Runtime Library Exception (licenses/GPL-3.txt; the exception's

@@ -10,13 +10,19 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "accessible_text.h"
 #include "form1.h"
 #include "start_up.h"
 
@@ -70,6 +76,8 @@ class AccessibilityTest : public QObject {
     accessibility->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(&Record);
+    // On a Russian system: Qt's own texts come from its translations, loaded with the window.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   }
 
   void init() {
@@ -244,6 +252,308 @@ class AccessibilityTest : public QObject {
     QCOMPARE(focus.back().name, announced);
   }
 
+  // Every method of the text interface of a line edit (Edit4, the notes) and of the memo, with
+  // offsets inside the text and outside it. Each row writes `text`, makes one call and gives what
+  // it answered, as text, and the field's text afterwards. "a😀b" is three characters, four
+  // UTF-16 units.
+  void textInterfaceAnswersEveryMethod_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("after");
+    const int big = std::numeric_limits<int>::max();
+    const QString emoji = QStringLiteral("a😀b");
+    for (const char* field : {"Edit4", "Memo1"}) {
+      auto row = [field](const char* name) -> QTestData& {
+        return QTest::addRow("%s: %s", field, name) << QString(field);
+      };
+      row("count in characters") << emoji << "count" << 0 << 0 << "3" << emoji;
+      row("all text with -1") << emoji << "text" << 0 << -1 << emoji << emoji;
+      row("all text with 2^31 - 1") << emoji << "text" << 0 << big << emoji << emoji;
+      row("text of one character") << emoji << "text" << 1 << 2 << "😀" << emoji;
+      row("text from a negative start") << emoji << "text" << -5 << 2 << "a😀" << emoji;
+      row("text of a reversed range") << emoji << "text" << 2 << 1 << "" << emoji;
+      row("value") << emoji << "value" << 0 << 0 << emoji << emoji;
+      row("character at 1") << emoji << "at char" << 1 << 0 << "😀 1 2" << emoji;
+      row("character at the end") << emoji << "at char" << 3 << 0 << " 3 3" << emoji;
+      row("character before the start") << emoji << "before char" << 0 << 0 << " -1 -1" << emoji;
+      row("character before the end") << emoji << "before char" << 3 << 0 << "b 2 3" << emoji;
+      row("character after 1") << emoji << "after char" << 1 << 0 << "b 2 3" << emoji;
+      row("character at -1") << emoji << "at char" << -1 << 0 << " -1 -1" << emoji;
+      row("character at 2^31 - 1") << emoji << "at char" << big << 0 << " -1 -1" << emoji;
+      row("word after an emoji") << "😀 ab cd"
+                                 << "at word" << 2 << 0 << "ab  2 5"
+                                 << "😀 ab cd";
+      row("select a range") << emoji << "select" << 1 << 3 << "1 3 😀b" << emoji;
+      row("select past both ends") << emoji << "select" << -5 << big << "0 3 " + emoji << emoji;
+      row("select backwards") << emoji << "select" << 2 << 0 << "0 2 a😀" << emoji;
+      row("select as a second selection") << emoji << "select 1" << 0 << 2 << "0 0 " << emoji;
+      row("add a selection") << emoji << "add selection" << 0 << 1 << "0 1 a" << emoji;
+      row("remove the selection") << emoji << "remove selection" << 0 << 0 << "0 0 " << emoji;
+      row("remove a selection there is not")
+          << emoji << "remove selection" << 1 << 0 << "1 3 😀b" << emoji;
+      row("caret to 2") << emoji << "caret" << 2 << 0 << "2" << emoji;
+      row("caret to -1") << emoji << "caret" << -1 << 0 << "0" << emoji;
+      row("caret to 2^31 - 1") << emoji << "caret" << big << 0 << "3" << emoji;
+      row("scroll to 2") << emoji << "scroll" << 2 << 3 << "2" << emoji;
+      row("attributes at 0") << emoji << "attributes" << 0 << 0 << "0 3" << emoji;
+      row("attributes at the end") << emoji << "attributes" << 3 << 0 << "0 3" << emoji;
+      row("attributes at the caret") << emoji << "attributes" << -2 << 0 << "0 3" << emoji;
+      row("attributes past the end") << emoji << "attributes" << 4 << 0 << "-1 -1" << emoji;
+      row("attributes at -1") << emoji << "attributes" << -1 << 0 << "-1 -1" << emoji;
+      row("insert after the emoji") << emoji << "insert" << 2 << 0 << ""
+                                    << "a😀xb";
+      row("insert at the end") << emoji << "insert" << 3 << 0 << ""
+                               << "a😀bx";
+      row("insert past the end") << emoji << "insert" << 4 << 0 << "" << emoji;
+      row("insert at -1") << emoji << "insert" << -1 << 0 << "" << emoji;
+      row("delete the emoji") << emoji << "delete" << 1 << 2 << ""
+                              << "ab";
+      row("delete to the end with -1") << emoji << "delete" << 1 << -1 << ""
+                                       << "a";
+      row("delete a reversed range") << emoji << "delete" << 2 << 1 << "" << emoji;
+      row("delete past the end") << emoji << "delete" << 0 << 4 << "" << emoji;
+      row("replace all") << emoji << "replace" << 0 << 3 << ""
+                         << "x";
+      row("replace past the end") << emoji << "replace" << 1 << big << "" << emoji;
+      row("set the value") << emoji << "set value" << 0 << 0 << ""
+                           << "x";
+      row("edit a read-only field") << emoji << "read-only insert" << 0 << 0 << "" << emoji;
+      row("state") << emoji << "state" << 0 << 0
+                   << (QString(field) == "Memo1" ? "editable selectable multi-line"
+                                                 : "editable selectable")
+                   << emoji;
+      row("read-only state") << emoji << "read-only state" << 0 << 0
+                             << (QString(field) == "Memo1" ? "read-only selectable multi-line"
+                                                           : "read-only selectable")
+                             << emoji;
+    }
+    const QString lines = QStringLiteral("ab\ncd");
+    QTest::addRow("memo: line at its start")
+        << "Memo1" << lines << "at line" << 0 << 0 << "ab\n 0 3" << lines;
+    QTest::addRow("memo: second line")
+        << "Memo1" << lines << "at line" << 3 << 0 << "cd 3 5" << lines;
+    QTest::addRow("memo: line at the end")
+        << "Memo1" << lines << "at line" << 5 << 0 << "cd 3 5" << lines;
+    QTest::addRow("memo: line before the second")
+        << "Memo1" << lines << "before line" << 4 << 0 << "ab\n 0 3" << lines;
+    QTest::addRow("memo: line after the last")
+        << "Memo1" << lines << "after line" << 4 << 0 << " -1 -1" << lines;
+    QTest::addRow("memo: paragraph")
+        << "Memo1" << lines << "at paragraph" << 4 << 0 << "cd 3 5" << lines;
+    QTest::addRow("line edit: one line") << "Edit4"
+                                         << "ab cd"
+                                         << "at line" << 4 << 0 << "ab cd 0 5"
+                                         << "ab cd";
+  }
+
+  void textInterfaceAnswersEveryMethod() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, call);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(QString, answer);
+    QFETCH(QString, after);
+    SetText(field, text);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(field));
+    QAccessibleTextInterface* t = iface->textInterface();
+    QAccessibleEditableTextInterface* edit = iface->editableTextInterface();
+    QVERIFY(t != nullptr);
+    QVERIFY(edit != nullptr);
+    auto segment = [&](int step, QAccessible::TextBoundaryType type) {
+      int start = -5;
+      int end = -5;
+      const QString found = step < 0   ? t->textBeforeOffset(a, type, &start, &end)
+                            : step > 0 ? t->textAfterOffset(a, type, &start, &end)
+                                       : t->textAtOffset(a, type, &start, &end);
+      return found + ' ' + QString::number(start) + ' ' + QString::number(end);
+    };
+    auto selection = [&] {
+      int start = -5;
+      int end = -5;
+      t->selection(0, &start, &end);
+      return QString::number(start) + ' ' + QString::number(end) + ' ' + SelectedText(field);
+    };
+    auto state = [&] {
+      const QAccessible::State s = iface->state();
+      QStringList names;
+      if (s.editable) names << "editable";
+      if (s.readOnly) names << "read-only";
+      if (s.selectableText) names << "selectable";
+      if (s.multiLine) names << "multi-line";
+      return names.join(' ');
+    };
+    QString got;
+    if (call == "count") got = QString::number(t->characterCount());
+    if (call == "text") got = t->text(a, b);
+    if (call == "value") got = iface->text(QAccessible::Value);
+    if (call == "at char") got = segment(0, QAccessible::CharBoundary);
+    if (call == "before char") got = segment(-1, QAccessible::CharBoundary);
+    if (call == "after char") got = segment(1, QAccessible::CharBoundary);
+    if (call == "at word") got = segment(0, QAccessible::WordBoundary);
+    if (call == "at line") got = segment(0, QAccessible::LineBoundary);
+    if (call == "before line") got = segment(-1, QAccessible::LineBoundary);
+    if (call == "after line") got = segment(1, QAccessible::LineBoundary);
+    if (call == "at paragraph") got = segment(0, QAccessible::ParagraphBoundary);
+    if (call == "select") {
+      t->setSelection(0, a, b);
+      QCOMPARE(t->selectionCount(), 1);
+      got = selection();
+    }
+    if (call == "select 1") {
+      t->setSelection(1, a, b);
+      QCOMPARE(t->selectionCount(), 0);
+      got = selection();
+    }
+    if (call == "add selection") {
+      t->addSelection(a, b);
+      got = selection();
+    }
+    if (call == "remove selection") {
+      t->setSelection(0, 1, 3);
+      t->removeSelection(a);
+      got = selection();
+    }
+    if (call == "caret") {
+      t->setCursorPosition(a);
+      got = QString::number(t->cursorPosition());
+    }
+    if (call == "scroll") {
+      t->scrollToSubstring(a, b);
+      got = QString::number(t->cursorPosition());
+    }
+    if (call == "attributes") {
+      int start = -5;
+      int end = -5;
+      t->setCursorPosition(1);
+      t->attributes(a, &start, &end);
+      got = QString::number(start) + ' ' + QString::number(end);
+    }
+    if (call == "insert") edit->insertText(a, "x");
+    if (call == "delete") edit->deleteText(a, b);
+    if (call == "replace") edit->replaceText(a, b, "x");
+    if (call == "set value") iface->setText(QAccessible::Value, "x");
+    if (call == "state") got = state();
+    if (call.startsWith("read-only")) {
+      Control(field)->setProperty("readOnly", true);
+      edit->insertText(a, "x");
+      iface->setText(QAccessible::Value, "x");
+      if (call == "read-only state") got = state();
+    }
+    QCOMPARE(got, answer);
+    QCOMPARE(TextOf(field, nullptr), after);
+  }
+
+  // Where a character stands: its rectangle runs from the caret before it to the caret after it,
+  // and the offset under a point inside it is its own. Outside the text there is neither.
+  void charactersStandWhereTheCaretDoes_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("line edit") << "Edit4";
+    QTest::newRow("memo") << "Memo1";
+  }
+
+  void charactersStandWhereTheCaretDoes() {
+    QFETCH(QString, field);
+    const QString text = QStringLiteral("a😀b");
+    SetText(field, text);
+    QAccessibleTextInterface* t = TextOf(field);
+    QVERIFY(t != nullptr);
+    QRect all;
+    for (int offset = 0; offset < 3; ++offset) {
+      t->setCursorPosition(offset);
+      const QRect caret = CaretRect(field);
+      t->setCursorPosition(offset + 1);
+      const QRect next = CaretRect(field);
+      const QRect character = t->characterRect(offset);
+      QCOMPARE(character.left(), caret.center().x());
+      QCOMPARE(character.right() + 1, next.center().x());
+      QCOMPARE(character.top(), caret.top());
+      QVERIFY(character.width() > 0);
+      QCOMPARE(t->offsetAtPoint(character.center() + QPoint(-character.width() / 4, 0)), offset);
+      all |= character;
+    }
+    for (const int outside : {-1, 3, 4, std::numeric_limits<int>::max()}) {
+      QVERIFY(t->characterRect(outside).isNull());
+    }
+    const QWidget* control = Control(field);
+    QCOMPARE(t->offsetAtPoint(control->mapToGlobal(QPoint(-3, 2))), -1);
+    QCOMPARE(t->offsetAtPoint(control->mapToGlobal(QPoint(control->width() + 3, 2))), -1);
+    // The range's rectangle, which Qt's bridge no longer walks offset by offset.
+    auto* ours = dynamic_cast<longcalc::AccessibleText*>(
+        QAccessible::queryAccessibleInterface(Control(field)));
+    QVERIFY(ours != nullptr);
+    QCOMPARE(ours->rangeRect(0, 3), all);
+    QCOMPARE(ours->rangeRect(-1, std::numeric_limits<int>::max()), all);
+    QCOMPARE(ours->rangeRect(1, 2), t->characterRect(1));
+    QVERIFY(ours->rangeRect(2, 2).isNull());
+    QVERIFY(ours->rangeRect(3, 1).isNull());
+    const QList<std::pair<int, int>> everything{{0, 3}};
+    QCOMPARE(ours->rangesIn(all), everything);
+    QVERIFY(ours->rangesIn(all.translated(0, 200)).isEmpty());
+  }
+
+  // A client may ask any object for a child at any index: outside the children it gets none.
+  // Qt's own scroll area indexes its list of children unchecked.
+  void everyObjectRefusesIndexesOutsideItsChildren() {
+    std::vector<QAccessibleInterface*> objects{QAccessible::queryAccessibleInterface(form_.get())};
+    QStringList seen;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      QAccessibleInterface* iface = objects[i];
+      const int count = iface->childCount();
+      const QString name = iface->object() ? iface->object()->objectName() : QString();
+      seen << name;
+      for (const int index : {-1, count, count + 1, std::numeric_limits<int>::max()}) {
+        QVERIFY2(
+            iface->child(index) == nullptr,
+            qPrintable(QString("%1 gives a child at %2 of %3").arg(name).arg(index).arg(count)));
+      }
+      for (int index = 0; index < count; ++index) {
+        QAccessibleInterface* child = iface->child(index);
+        QVERIFY2(child != nullptr, qPrintable(QString("%1 has no child %2").arg(name).arg(index)));
+        QCOMPARE(iface->indexOfChild(child), index);
+        objects.push_back(child);
+      }
+    }
+    for (const char* name : {"scrollArea", "qt_scrollarea_viewport", "client", "Memo1", "Edit1",
+                             "Label4", "Button1"}) {
+      QVERIFY2(seen.contains(name), name);
+    }
+  }
+
+  // Shift+F10 opens a field's context menu as the Menu key does, in the system's language.
+  void shiftF10OpensTheContextMenu_data() {
+    QTest::addColumn<QString>("field");
+    for (const char* field : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Memo1"}) {
+      QTest::newRow(field) << field;
+    }
+  }
+
+  void shiftF10OpensTheContextMenu() {
+    QFETCH(QString, field);
+    QWidget* control = Control(field);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList captions;
+    // A caption is followed by its shortcut after a tab.
+    for (const QAction* action : menu->actions()) captions << action->text().section(u'\t', 0, 0);
+    menu->close();
+    QVERIFY2(captions.contains("&Отменить действие") && captions.contains("Выделить всё"),
+             qPrintable(captions.join(", ")));
+    // Shift alone with F10, or F10 without it, opens nothing.
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+      QTest::keyClick(control, Qt::Key_F10, modifiers);
+      QTest::qWait(20);
+      QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+  }
+
   void windowIsAFrameNamedByItsTitle() {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(form_.get());
     QVERIFY(iface != nullptr);
@@ -278,8 +588,16 @@ class AccessibilityTest : public QObject {
     QTest::newRow("character past the end") << "123" << 3 << chars << 1 << "" << -1 << -1;
     QTest::newRow("character before the start") << "123" << 0 << chars << -1 << "" << -1 << -1;
     QTest::newRow("word after the end") << "123" << 3 << words << 1 << "" << -1 << -1;
-    QTest::newRow("second word from the first") << "12 345" << 0 << words << 1 << " " << 2 << 3;
-    QTest::newRow("word before the end of two") << "12 345" << 6 << words << -1 << " " << 2 << 3;
+    // A word runs from its start to the next word's start, as AT-SPI's word does.
+    QTest::newRow("second word from the first") << "12 345" << 0 << words << 1 << "345" << 3 << 6;
+    QTest::newRow("word before the end of two") << "12 345" << 6 << words << -1 << "12 " << 0 << 3;
+    QTest::newRow("word holds the space after it")
+        << "12 345" << 2 << words << 0 << "12 " << 0 << 3;
+    QTest::newRow("word holds the punctuation after it")
+        << "ab cd. Ef gh" << 5 << words << 0 << "cd. " << 3 << 7;
+    QTest::newRow("word after a word with punctuation")
+        << "ab cd. Ef gh" << 3 << words << 1 << "Ef " << 7 << 10;
+    QTest::newRow("text before the first word") << "  ab" << 0 << words << 0 << "  " << 0 << 2;
     QTest::newRow("word in the middle") << "12 345" << 4 << words << 0 << "345" << 3 << 6;
     QTest::newRow("word in an empty field") << "" << 0 << words << 0 << "" << 0 << 0;
     QTest::newRow("character in an empty field") << "" << 0 << chars << 0 << "" << 0 << 0;
@@ -351,15 +669,85 @@ class AccessibilityTest : public QObject {
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].name, message);
 
-    // The same refusal again leaves the message as it stands and tells nothing new.
+    // The same refusal again leaves the message as it stands, and tells it again.
     Announcements().clear();
     QTest::mouseClick(Control(button), Qt::LeftButton);
-    QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
+    shown = AnnouncementsOf(QAccessible::ObjectShow, "Label4");
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].name, message);
+    QVERIFY(AnnouncementsOf(QAccessible::NameChanged, "Label4").empty());
+    QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "longcalc-announcement").empty());
 
     // Clearing the message is no news either.
+    Announcements().clear();
     QTest::keyClick(Control("Edit1"), Qt::Key_Backspace);
     QCOMPARE(qobject_cast<QLabel*>(Control("Label4"))->text(), "");
     QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
+  }
+
+  // A screen reader presents no change of the result field, which has no focus: each calculation
+  // announces its result, named by the result's label, as a notification shown.
+  void resultIsAnnouncedOnceWithItsLabel_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message_before");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("product") << "12"
+                             << "34"
+                             << "Button1"
+                             << ""
+                             << "результат 408";
+    QTest::newRow("sum") << "12"
+                         << "34"
+                         << "Button2"
+                         << ""
+                         << "результат 46";
+    QTest::newRow("empty operands") << ""
+                                    << ""
+                                    << "Button1"
+                                    << ""
+                                    << "результат 0";
+    // A message left by an earlier refusal stays on screen, and is not announced again.
+    QTest::newRow("sum after a refused product") << Digits(20) << Digits(16) << "Button2"
+                                                 << "большие числа"
+                                                 << "результат 12346913480236913479";
+  }
+
+  void resultIsAnnouncedOnceWithItsLabel() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, button);
+    QFETCH(QString, message_before);
+    QFETCH(QString, announced);
+    Edit("Edit1")->setText(first);
+    Edit("Edit2")->setText(second);
+    if (!message_before.isEmpty()) QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+    QCOMPARE(Label("Label4")->text(), message_before);
+    // The same result twice is announced twice: the user asked twice.
+    for (int press = 0; press < 2; ++press) {
+      Announcements().clear();
+      QTest::mouseClick(Control(button), Qt::LeftButton);
+      const std::vector<Announcement> shown =
+          AnnouncementsOf(QAccessible::ObjectShow, "longcalc-announcement");
+      QCOMPARE(shown.size(), std::size_t{1});
+      QCOMPARE(shown[0].name, announced);
+      QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
+      QCOMPARE(Label("Label4")->text(), message_before);
+      QCOMPARE("результат " + Edit("Edit3")->text(), announced);
+    }
+    // The announcement is the window's last child to a screen reader, a notification that
+    // nothing draws.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QAccessibleInterface* last = window->child(window->childCount() - 1);
+    QVERIFY(last != nullptr);
+    QCOMPARE(last->role(), QAccessible::Notification);
+    QCOMPARE(last->text(QAccessible::Name), announced);
+    QCOMPARE(last->parent(), window);
+    QCOMPARE(last->childCount(), 0);
+    QCOMPARE(last->child(0), nullptr);
+    QCOMPARE(window->indexOfChild(last), window->childCount() - 1);
+    QVERIFY(last->rect().isEmpty());
   }
 
   // A result longer than its field is shown from its first digit, where a reader starts.
@@ -437,6 +825,40 @@ class AccessibilityTest : public QObject {
   }
 
   QLineEdit* Edit(const QString& name) const { return qobject_cast<QLineEdit*>(Control(name)); }
+
+  QLabel* Label(const QString& name) const { return qobject_cast<QLabel*>(Control(name)); }
+
+  // The text of a line edit or of the memo.
+  void SetText(const QString& name, const QString& text) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(name))) {
+      memo->setPlainText(text);
+    } else {
+      Edit(name)->setText(text);
+    }
+  }
+
+  QString TextOf(const QString& name, std::nullptr_t) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(name))) return memo->toPlainText();
+    return Edit(name)->text();
+  }
+
+  QString SelectedText(const QString& name) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(name))) {
+      return memo->textCursor().selectedText();
+    }
+    return Edit(name)->selectedText();
+  }
+
+  // The caret's rectangle on the screen.
+  QRect CaretRect(const QString& name) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(name))) {
+      return memo->cursorRect().translated(memo->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    QLineEdit* edit = Edit(name);
+    return edit->inputMethodQuery(Qt::ImCursorRectangle)
+        .toRect()
+        .translated(edit->mapToGlobal(QPoint(0, 0)));
+  }
 
   QAccessibleTextInterface* TextOf(const QString& name) const {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(name));

@@ -6,7 +6,7 @@ import unittest
 
 import pyatspi
 
-from desktop_probe import FIELDS, MEMO, Calculator, digits, pump, text_of, wait_for
+from desktop_probe import FIELDS, MEMO, Bus, Calculator, digits, pump, text_of, wait_for
 
 PROGRAM = None
 
@@ -31,6 +31,107 @@ class AtSpiTest(unittest.TestCase):
         self.assertEqual(self.calc.frame.name, "Form1")
         names = sorted(o.name for o in self.calc.all(pyatspi.ROLE_TEXT))
         self.assertEqual(names, sorted(FIELDS + (MEMO,)))
+
+    def test_no_object_gives_a_child_past_its_children(self):
+        # Qt's own scroll area, the frame's one child, read past its list of children and the
+        # program died.
+        objects = [self.calc.frame] + self.calc.all()
+        self.assertEqual(self.calc.frame.childCount, 1)
+        for obj in objects:
+            count = obj.childCount
+            for index in (count, count + 1, 2**31 - 1):
+                with self.subTest(object=obj.getRoleName(), name=obj.name, index=index):
+                    self.assertIsNone(obj.getChildAtIndex(index))
+        self.assertEqual(self.calc.frame.name, "Form1")  # still answering
+
+    def test_range_extents_of_any_range_answer_at_once(self):
+        # Qt's bridge walks every offset of the range, for an end of 2^31 - 1 for ever.
+        self.calc.type_into("число 1", "5535")
+        field = self.calc.field("число 1")
+        text = field.queryText()
+        x, y, width, height = Calculator.extents(field)
+        whole = text.getRangeExtents(0, 4, pyatspi.DESKTOP_COORDS)
+        for start, end in ((-1, 2**31 - 1), (0, 2**31 - 1), (-2**31, 2**31 - 1), (0, -1)):
+            with self.subTest(start=start, end=end):
+                self.assertEqual(text.getRangeExtents(start, end, pyatspi.DESKTOP_COORDS), whole)
+        left, top, range_width, range_height = whole
+        self.assertGreater(range_width, 0)
+        self.assertTrue(x <= left and left + range_width <= x + width)
+        self.assertTrue(y <= top and top + range_height <= y + height)
+        self.assertEqual(text.getRangeExtents(3, 3, pyatspi.DESKTOP_COORDS)[2:], (0, 0))
+
+    def test_inserted_text_is_never_padded(self):
+        # Qt's bridge padded the text with uninitialised characters up to the length given.
+        cases = (("12", 5, "12"), ("12", 1, "1"), ("жж", 4, "жж"), ("a😀b", 3, "a😀b"))
+        for inserted, length, kept in cases:
+            with self.subTest(inserted=inserted, length=length):
+                self.calc.type_into("для заметок", "")
+                field = self.calc.field("для заметок")
+                field.queryEditableText().insertText(0, inserted, length)
+                wait_for(lambda: text_of(field) == kept, 5, repr(kept))
+                self.assertEqual(field.queryText().characterCount, len(kept))
+        self.calc.type_into("число 1", "")
+        self.calc.field("число 1").queryEditableText().insertText(0, "12", 5)
+        self.calc.type_into("число 2", "1")
+        self.calc.press("сложение")
+        wait_for(lambda: text_of(self.calc.field("результат")) == "13", 5, "12 + 1")
+
+    def test_bounded_ranges_answer(self):
+        # Qt's bridge never replied: its reply type was not registered.
+        self.calc.type_into("для заметок", "see 12 345")
+        field = self.calc.field("для заметок")
+        x, y, width, height = Calculator.extents(field)
+        # libatspi's Python binding cannot read the list it gets back: asked on the bus itself.
+        bus = Bus()
+        coordinates = (pyatspi.DESKTOP_COORDS, pyatspi.TEXT_CLIP_NONE, pyatspi.TEXT_CLIP_NONE)
+        ranges = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x, y, width, height,
+                          *coordinates)[0]
+        self.assertEqual([r[:3] for r in ranges], [(0, 10, "see 12 345")])
+        outside = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x - 100, y - 100, 10, 10,
+                           *coordinates)[0]
+        self.assertEqual(outside, [])
+
+    def test_extents_in_window_coordinates_keep_their_size(self):
+        # Qt's bridge moved only the left and top edges to the window's corner.
+        frame = self.calc.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        for obj in [self.calc.frame] + self.calc.all():
+            with self.subTest(object=obj.getRoleName(), name=obj.name):
+                component = obj.queryComponent()
+                screen = component.getExtents(pyatspi.DESKTOP_COORDS)
+                window = component.getExtents(pyatspi.WINDOW_COORDS)
+                self.assertEqual((window.width, window.height), (screen.width, screen.height))
+                self.assertEqual((window.x, window.y), (screen.x - frame.x, screen.y - frame.y))
+
+    def test_offsets_count_characters(self):
+        self.calc.type_into("для заметок", "a😀b")
+        text = self.calc.field("для заметок").queryText()
+        self.assertEqual(text.characterCount, 3)
+        self.assertEqual(text.getText(1, 2), "😀")
+        self.assertEqual(text.getCharacterAtOffset(1), ord("😀"))
+        self.assertEqual(text.getTextAtOffset(2, pyatspi.TEXT_BOUNDARY_CHAR), ("b", 2, 3))
+        memo = self.calc.field(MEMO).queryText()
+        whole = text_of(self.calc.field(MEMO))
+        self.assertEqual(memo.getText(0, 2**31 - 1), whole)
+        self.assertEqual(memo.getTextBeforeOffset(0, pyatspi.TEXT_BOUNDARY_CHAR), ("", -1, -1))
+
+    def test_text_change_events_count_utf16_units(self):
+        # A fault of Qt 6.4's bridge that the program does not reach (window/README.md): a
+        # text-changed event gives the length of the text in UTF-16 units, which AT-SPI reads as
+        # characters. When Qt counts characters, this fails, and the entry in the README goes.
+        field = self.calc.field("для заметок")
+        events = []
+
+        def listen(event):
+            events.append((event.type, event.detail1, event.detail2, event.any_data))
+
+        pyatspi.Registry.registerEventListener(listen, "object:text-changed:insert")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, listen,
+                        "object:text-changed:insert")
+        pump(0.5)  # the program learns of the listener before it sends events for it
+        field.queryEditableText().setTextContents("a😀b")
+        wait_for(lambda: events, 5, "a text-changed event")
+        self.assertEqual(events, [("object:text-changed:insert", 0, 4, "a😀b")])
+        self.assertEqual(field.queryText().characterCount, 3)
 
     def test_every_text_query_at_every_offset_answers(self):
         self.calc.type_into("число 1", "5535")

@@ -9,7 +9,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 # A query that takes longer than this has hung the program: every answer is local and at once.
@@ -112,6 +112,27 @@ class Calculator:
     def extents(obj):
         box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         return box.x, box.y, box.width, box.height
+
+
+class Bus:
+    """Raw calls on the accessibility bus, for what pyatspi cannot send or read back."""
+
+    def __init__(self):
+        session = Gio.bus_get_sync(Gio.BusType.SESSION)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                    None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE,
+                                    QUERY_TIMEOUT_MS).unpack()[0]
+        self.connection = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+
+    def call(self, obj, interface, method, signature="", *args):
+        """The reply's values, or the D-Bus error raised; a reply that takes longer than
+        QUERY_TIMEOUT_MS raises GLib.Error with Gio.IOErrorEnum.TIMED_OUT."""
+        parameters = GLib.Variant("(%s)" % signature, args) if signature else None
+        return self.connection.call_sync(obj.app.bus_name, obj.path, "org.a11y.atspi." + interface,
+                                         method, parameters, None, Gio.DBusCallFlags.NONE,
+                                         QUERY_TIMEOUT_MS).unpack()
 
 
 def text_of(obj):
