@@ -47,10 +47,13 @@ if [ ! -f "$work/locales/ru_RU.UTF-8/LC_CTYPE" ]; then
   exit 1
 fi
 
+# faketime moves the clock alone: NO_FAKE_STAT=1 keeps libfaketime from also adding its offset to
+# the times stat() reads back, which a later clock never does, so that a file dated
+# SOURCE_DATE_EPOCH (as the installer's are, whose times NSIS keeps) still reads that date.
 release first USER=builder LOGNAME=builder LC_ALL=C.UTF-8 TZ=UTC bash -c 'umask 0022 && exec "$@"' -
 release second-run-in-a-longer-path USER=someone-else LOGNAME=someone-else \
   LOCPATH="$work/locales" LC_ALL=ru_RU.UTF-8 LANGUAGE=ru TZ=Pacific/Kiritimati \
-  faketime -f +400d bash -c 'umask 0077 && exec "$@"' -
+  NO_FAKE_STAT=1 faketime -f +400d bash -c 'umask 0077 && exec "$@"' -
 
 first=$work/first/source/dist
 second=$work/second-run-in-a-longer-path/source/dist

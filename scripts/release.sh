@@ -55,16 +55,17 @@ debian_package() {
   cp "$deb" "$dist/"
 }
 
-# The cross build reuses the Qt, GMP and GoogleTest that scripts/windows.sh keeps in its cache.
+# The cross build reuses the Qt, GMP and GoogleTest that scripts/windows.sh keeps in its cache. Its
+# first two steps make the packages; the tests under Wine are CI's (scripts/windows.sh).
 windows_files() {
   if [ "${LONGCALC_RELEASE_NO_WINDOWS:-}" = 1 ]; then
     echo "!!! LONGCALC_RELEASE_NO_WINDOWS=1: NO Windows zip, NO installer in this release !!!" >&2
     return
   fi
-  (cd "$src" && bash scripts/windows.sh)
+  (cd "$src" && bash scripts/windows/dependencies.sh && bash scripts/windows/build.sh)
   local name
   for name in "longcalc-$version-win64.zip" "longcalc-$version-setup.exe"; do
-    [ -f "$src/build/windows/$name" ] || fail "scripts/windows.sh made no build/windows/$name"
+    [ -f "$src/build/windows/$name" ] || fail "scripts/windows/build.sh made no build/windows/$name"
     cp "$src/build/windows/$name" "$dist/"
   done
 }

@@ -23,7 +23,10 @@ wait_until() {
 start_xvfb() {
   local dir=$1
   shift
-  # Xvfb writes the display's number to descriptor 3 once it accepts clients.
+  # Xvfb writes the display's number to descriptor 3 once it accepts clients. The file is emptied
+  # here first: a number left by an earlier run would otherwise pass for this server's until the
+  # background shell gets round to truncating it.
+  : >"$dir/display"
   Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$dir/display" 2>"$dir/xvfb.log" &
   xvfb_pid=$!
   if ! wait_until 120 "Xvfb to accept clients" test -s "$dir/display"; then

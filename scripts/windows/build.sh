@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The second step of the Windows build: the calculator and its tests, warnings as errors, and its
-# two packages, build/windows/longcalc-win64.zip (a folder that runs with nothing installed) and
-# build/windows/longcalc-<version>-setup.exe (an installer for the current user). Needs the
-# libraries that dependencies.sh built.
+# two packages, build/windows/longcalc-<version>-win64.zip (a folder that runs with nothing
+# installed) and build/windows/longcalc-<version>-setup.exe (an installer for the current user).
+# Needs the libraries that dependencies.sh built.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}"
@@ -16,9 +16,26 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DLONGCALC_BUILD_BENCH=OFF -DLONGCALC_QT_DEBIAN_VERSION="$qt_version" \
   -DLONGCALC_QT_CONFIGURE_OPTIONS="$qt_options" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
-# The packages are made from the install rules (windows/CMakeLists.txt).
-rm -f "$build_dir"/longcalc-*.zip "$build_dir"/longcalc-*-setup.exe
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+
+# Both packages are made from the install rules (windows/CMakeLists.txt), and every time in them
+# is SOURCE_DATE_EPOCH (scripts/release.sh sets the commit's): the installer's file times through
+# windows/file_times.cmake, the zip's through cmake -E tar. Made alone, the packages are dated by
+# the changelog's newest entry.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l desktop/changelog -S Timestamp)
+  export SOURCE_DATE_EPOCH
+fi
+rm -rf "$build_dir"/longcalc-*-win64.zip "$build_dir"/longcalc-*-setup.exe "$build_dir/zip"
 (cd "$build_dir" && cpack -C Release >/dev/null)
-for package in "$build_dir"/longcalc-win64.zip "$build_dir"/longcalc-*-setup.exe; do
+# The zip holds the folder longcalc-<version>-win64. Its members are sorted, whatever order the
+# file system lists them in; only files are listed, so that no folder's mode (the umask's) is in
+# it, and the install rules give each file its mode. A zip's DOS times are local times: packed in
+# UTC, they are the same in every time zone.
+folder=longcalc-$version-win64
+cmake --install "$build_dir" --prefix "$build_dir/zip/$folder" --strip >/dev/null
+(cd "$build_dir/zip" && find "$folder" -type f | LC_ALL=C sort >members.txt &&
+  TZ=UTC cmake -E tar cf "$build_dir/$folder.zip" --format=zip --files-from=members.txt)
+for package in "$build_dir/$folder.zip" "$build_dir/longcalc-$version-setup.exe"; do
   echo "Packed $package ($(stat -c %s "$package") bytes)"
 done

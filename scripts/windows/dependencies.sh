@@ -73,17 +73,24 @@ qt_options=(-release -xplatform win32-g++ -device-option CROSS_COMPILE=$host- -q
   -nomake tests -nomake examples -no-opengl -no-dbus -no-pkg-config -no-icu -no-zstd
   -no-libjpeg -no-gif -no-feature-sql -no-feature-network -no-feature-concurrent
   -no-feature-xml -no-feature-printsupport -no-feature-tabletevent)
+# Qt's libraries, which the Windows packages ship, are the same bytes wherever and whenever they
+# are built: the source paths some of them keep (__FILE__) are mapped from the scratch directory
+# to ".", and every time stamp is that of the Debian source's newest changelog entry.
+qt_flags=-ffile-prefix-map=@WORK@=.
 build_qt() {
   fetch_source qt6-base "$qt_version" "$2"
-  local src
+  local src flags epoch
   src=$(echo "$2"/qt6-base-*/)
+  flags=${qt_flags//@WORK@/$2}
+  epoch=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)
   mkdir -p "$2/build"
   (cd "$2/build" &&
-    "$src/configure" -prefix "$1" "${qt_options[@]}" -- -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    SOURCE_DATE_EPOCH=$epoch "$src/configure" -prefix "$1" "${qt_options[@]}" -- -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$2/configure.log" 2>&1 ||
     { tail -n 40 "$2/configure.log"; exit 1; })
-  cmake --build "$2/build" -j "$jobs" >"$2/build.log" 2>&1 || { tail -n 40 "$2/build.log"; exit 1; }
+  SOURCE_DATE_EPOCH=$epoch cmake --build "$2/build" -j "$jobs" >"$2/build.log" 2>&1 ||
+    { tail -n 40 "$2/build.log"; exit 1; }
   cmake --install "$2/build" >/dev/null
 }
 
@@ -113,7 +120,7 @@ build_gtest() {
 gmp_version=$(apt-cache "${source_apt_options[@]}" showsrc gmp | sed -n 's/^Version: //p' |
   sort -V | tail -1)
 [ -n "$gmp_version" ] || { echo "Debian's source lists have no gmp" >&2; exit 1; }
-cached qt-mingw "$qt_version-$(key_of "${qt_options[@]}")" build_qt qt_prefix
+cached qt-mingw "$qt_version-$(key_of "${qt_options[@]}" "$qt_flags")" build_qt qt_prefix
 cached gmp-mingw "${gmp_version#*:}-$(key_of gmp)" build_gmp gmp_prefix
 cached gtest-mingw "$gtest_version-$(key_of gtest)" build_gtest gtest_prefix
 

@@ -33,7 +33,7 @@ echo "Installed $install_dir\\longcalc.exe; the shortcut $shortcut starts it"
 # The installer and the zip ship the same folder, licences included; the installer adds its
 # uninstaller.
 installed_files=$(cd "$(dirname "$exe")" && find . -type f ! -name uninstall.exe | sort)
-zip_files=$(unzip -Z1 "$zip" | grep -v '/$' | sed 's|^longcalc-win64/|./|' | sort)
+zip_files=$(unzip -Z1 "$zip" | grep -v '/$' | sed "s|^longcalc-$version-win64/|./|" | sort)
 [ "$installed_files" = "$zip_files" ] ||
   fail "The installer installed other files than the zip holds:
 $(diff <(echo "$zip_files") <(echo "$installed_files"))"

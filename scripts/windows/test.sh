@@ -13,7 +13,7 @@ fail() {
   exit 1
 }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
-zip=$build_dir/longcalc-win64.zip
+zip=$build_dir/longcalc-$version-win64.zip
 installer=$build_dir/longcalc-$version-setup.exe
 for package in "$zip" "$installer"; do
   [ -f "$package" ] || fail "$package is missing: run scripts/windows/build.sh first"
@@ -130,7 +130,7 @@ check_program() {
 new_prefix "$build_dir/wine"
 unpacked=$(mktemp -d)
 unzip -q "$zip" -d "$unpacked"
-check_program "longcalc.exe from the zip" "$unpacked/longcalc-win64/longcalc.exe"
+check_program "longcalc.exe from the zip" "$unpacked/longcalc-$version-win64/longcalc.exe"
 rm -rf "$unpacked"
 
 source scripts/windows/installer-test.sh
