@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Mutation testing: makes one small change at a time to the product code (tests/mutation/mutants.py
+# lists them: relational and arithmetic operators, integer constants ±1, removed statements),
+# builds it with the ci preset and runs the tests, and lists every change that no test notices.
+# The work happens in copies of the tree, never in this one. A change under arithmetic/ first
+# meets the arithmetic's tests alone, which kill most changes in a second; only a change they let
+# through, or one elsewhere, meets the whole of ctest. A change that does not compile (warnings
+# are errors) is no mutant and is only counted.
+#   bash scripts/mutate.sh                         # arithmetic/ and window/, as listed below
+#   bash scripts/mutate.sh arithmetic/addition.cpp # one file
+#   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies building at once (default 2)
+#   MUTATE_DIR=/tmp/m bash scripts/mutate.sh       # keep the copies and results there
+# The survivors, one a line as FILE:LINE OPERATOR CHANGE, end the output and are kept in
+# $MUTATE_DIR/survivors.txt; every outcome is in $MUTATE_DIR/results.tsv.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/ensure-packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs="${MUTATE_JOBS:-2}"
+work="${MUTATE_DIR:-$(mktemp -d)}"
+mkdir -p "$work"
+if [ $# -gt 0 ]; then
+  files=("$@")
+else
+  # The portable 128-bit type is built only by its own preset, whose tests cover it; the
+  # accessibility interface has its own mutation run.
+  mapfile -t files < <(ls arithmetic/*.cpp arithmetic/*.h window/*.cpp window/*.h |
+    grep -v -e portable_int128.h -e 'window/accessib')
+fi
+python3 tests/mutation/mutants.py "${files[@]}" >"$work/mutants.tsv"
+total=$(wc -l <"$work/mutants.tsv")
+echo "$total changes in ${#files[@]} files; $jobs copies in $work"
+
+# One copy of the tree per job, built and tested once unchanged: a copy that fails its tests
+# unchanged would call every change killed.
+prepare() {
+  local tree="$work/tree$1"
+  rm -rf "$tree"
+  mkdir -p "$tree"
+  tar -c --exclude=./build --exclude=./.git . | tar -x -C "$tree"
+  (cd "$tree" && cmake --preset ci >/dev/null && cmake --build --preset ci >/dev/null &&
+    ctest --preset ci -j 2 >"$work/baseline$1.log" 2>&1) ||
+    { echo "copy $1 does not pass its tests unchanged: $work/baseline$1.log" >&2; return 1; }
+}
+
+# Runs the changes numbered k with k % jobs == $1 (from 0), each in copy $1, and appends
+# "OUTCOME<TAB>mutant" lines to results$1.tsv. The copy's file is restored after each one.
+run_share() {
+  local job=$1 tree="$work/tree$1" out="$work/results$1.tsv"
+  : >"$out"
+  local k=0 file line kind change text outcome
+  while IFS=$'\t' read -r file line kind change text; do
+    if [ $((k++ % jobs)) -ne "$job" ]; then continue; fi
+    cp "$file" "$tree/$file.orig"
+    python3 - "$tree/$file" "$line" "$text" <<'EOF'
+import sys
+path, number, text = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+with open(path, encoding="utf-8") as f:
+    lines = f.read().split("\n")
+lines[number - 1] = text
+with open(path, "w", encoding="utf-8") as f:
+    f.write("\n".join(lines))
+EOF
+    outcome=survived
+    if [[ "$file" == arithmetic/* ]]; then
+      if ! (cd "$tree" && cmake --build build/ci --target arithmetic_tests >/dev/null 2>&1); then
+        outcome=stillborn
+      elif ! timeout 120 "$tree/build/ci/arithmetic/tests/arithmetic_tests" --gtest_brief=1 \
+          >/dev/null 2>&1; then
+        outcome=killed
+      fi
+    fi
+    if [ "$outcome" = survived ]; then
+      if ! (cd "$tree" && cmake --build --preset ci >/dev/null 2>&1); then
+        outcome=stillborn
+      elif ! (cd "$tree" && ctest --preset ci -j 2 --timeout 300 >/dev/null 2>&1); then
+        outcome=killed
+      fi
+    fi
+    mv "$tree/$file.orig" "$tree/$file"
+    printf '%s\t%s\t%s\t%s\t%s\n' "$outcome" "$file" "$line" "$kind" "$change" >>"$out"
+    echo "$outcome $file:$line $change"
+  done <"$work/mutants.tsv"
+}
+
+pids=()
+for ((job = 0; job < jobs; job++)); do
+  prepare "$job"
+done
+for ((job = 0; job < jobs; job++)); do
+  run_share "$job" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+
+cat "$work"/results[0-9]*.tsv | sort -t$'\t' -k2,2 -k3,3n >"$work/results.tsv"
+awk -F'\t' '$1 == "survived" { print $2 ":" $3 "\t" $4 "\t" $5 }' "$work/results.tsv" \
+  >"$work/survivors.txt"
+echo
+echo "Per file: mutants (changes that compile), killed, survived, score"
+awk -F'\t' '
+  $1 != "stillborn" { mutants[$2]++; if ($1 == "killed") killed[$2]++ }
+  $1 == "stillborn" { stillborn++ }
+  END {
+    for (f in mutants) {
+      printf "  %-32s %4d %4d %4d  %5.1f %%\n", f, mutants[f], killed[f], mutants[f] - killed[f],
+             100 * killed[f] / mutants[f]
+      all += mutants[f]; dead += killed[f]
+    }
+    printf "  %-32s %4d %4d %4d  %5.1f %%\n", "all", all, dead, all - dead, all ? 100 * dead / all : 0
+    printf "  (%d changes did not compile)\n", stillborn
+  }' "$work/results.tsv"
+echo
+echo "Survivors:"
+cat "$work/survivors.txt"
