@@ -18,6 +18,9 @@ QString Units(std::initializer_list<char16_t> units) {
   return text;
 }
 
+// The length of a text written for the caret checks, longer than a field shows.
+constexpr int kWritten = 40;
+
 // Bare controls, as the window holds them, behind ControlTexts.
 struct Controls {
   QLineEdit edit1, edit2, edit3, edit5;
@@ -43,6 +46,10 @@ class TextsTest : public QObject {
         << Units({u'7', 0xD83D, u'7'}) << Text{U'7', char32_t{0xD83D}, U'7'};
     QTest::newRow("lone low surrogate at the end")
         << Units({u'7', 0xDCA1}) << Text{U'7', char32_t{0xDCA1}};
+    QTest::newRow("surrogate pair at the end")
+        << Units({u'7', 0xD83D, 0xDCA1}) << Text{U'7', char32_t{0x1F4A1}};
+    QTest::newRow("lone high surrogate at the end")
+        << Units({u'7', 0xD83D}) << Text{U'7', char32_t{0xD83D}};
     QTest::newRow("low before high is two")
         << Units({0xDCA1, 0xD83D}) << Text{char32_t{0xDCA1}, char32_t{0xD83D}};
     QTest::newRow("largest code point")
@@ -60,6 +67,32 @@ class TextsTest : public QObject {
     controls.texts.Write(Field::Edit3, text);
     QCOMPARE(controls.edit3.text(), shown);
     QCOMPARE(Text(controls.texts.Read(Field::Edit3)), text);
+  }
+
+  // A result is shown from its first digit, however long; an operand keeps the caret at its end,
+  // where typing goes on.
+  void caretAfterAWrite_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("result") << int(Field::Edit3) << 0;
+    QTest::newRow("previous result") << int(Field::Edit5) << 0;
+    QTest::newRow("first operand") << int(Field::Edit1) << kWritten;
+    QTest::newRow("second operand") << int(Field::Edit2) << kWritten;
+  }
+
+  void caretAfterAWrite() {
+    QFETCH(int, field);
+    QFETCH(int, caret);
+    Controls controls;
+    QLineEdit* const edits[] = {&controls.edit1, &controls.edit2, &controls.edit3, &controls.edit5};
+    QLineEdit& edit = *edits[field];
+    edit.setText(QStringLiteral("12"));
+    edit.setCursorPosition(1);
+
+    controls.texts.Write(Field(field), Text(kWritten, U'7'));
+
+    QCOMPARE(edit.text(), QString(kWritten, u'7'));
+    QCOMPARE(edit.cursorPosition(), caret);
   }
 
   // Writing the text a field already shows leaves its caret and selection where the user put
