@@ -5,12 +5,13 @@
 # The work happens in copies of the tree, never in this one. A change under arithmetic/ first
 # meets the arithmetic's tests alone, which kill most changes in a second; only a change they let
 # through, or one elsewhere, meets the whole of ctest. A change that does not compile (warnings
-# are errors) is no mutant and is only counted.
+# are errors) is no mutant and is only counted. A change whose ctest failures pass when run again
+# is counted "flaky" and listed with the survivors; each kill names the tests that failed.
 #   bash scripts/mutate.sh                         # arithmetic/ and window/, as listed below
 #   bash scripts/mutate.sh arithmetic/addition.cpp # one file
 #   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies building at once (default 2)
 #   MUTATE_DIR=/tmp/m bash scripts/mutate.sh       # keep the copies and results there
-# The survivors, one a line as FILE:LINE OPERATOR CHANGE, end the output and are kept in
+# The survivors, one a line as FILE:LINE:COLUMN OPERATOR CHANGE, end the output and are kept in
 # $MUTATE_DIR/survivors.txt; every outcome is in $MUTATE_DIR/results.tsv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,12 +46,12 @@ prepare() {
 }
 
 # Runs the changes numbered k with k % jobs == $1 (from 0), each in copy $1, and appends
-# "OUTCOME<TAB>mutant" lines to results$1.tsv. The copy's file is restored after each one.
+# "OUTCOME<TAB>mutant<TAB>killing tests" lines to results$1.tsv. The copy's file is restored after each one.
 run_share() {
   local job=$1 tree="$work/tree$1" out="$work/results$1.tsv"
   : >"$out"
-  local k=0 file line kind change text outcome
-  while IFS=$'\t' read -r file line kind change text; do
+  local k=0 file line column kind change text outcome
+  while IFS=$'\t' read -r file line column kind change text; do
     if [ $((k++ % jobs)) -ne "$job" ]; then continue; fi
     cp "$file" "$tree/$file.orig"
     python3 - "$tree/$file" "$line" "$text" <<'EOF'
@@ -63,24 +64,40 @@ with open(path, "w", encoding="utf-8") as f:
     f.write("\n".join(lines))
 EOF
     outcome=survived
+    killers=
     if [[ "$file" == arithmetic/* ]]; then
       if ! (cd "$tree" && cmake --build build/ci --target arithmetic_tests >/dev/null 2>&1); then
         outcome=stillborn
       elif ! timeout 120 "$tree/build/ci/arithmetic/tests/arithmetic_tests" --gtest_brief=1 \
-          >/dev/null 2>&1; then
+          >"$tree/fast.log" 2>&1; then
         outcome=killed
+        killers=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' "$tree/fast.log" |
+          sort -u | head -n 3 | paste -sd' ')
+        killers=${killers:-arithmetic_tests}
       fi
     fi
     if [ "$outcome" = survived ]; then
       if ! (cd "$tree" && cmake --build --preset ci >/dev/null 2>&1); then
         outcome=stillborn
       elif ! (cd "$tree" && ctest --preset ci -j 2 --timeout 300 >/dev/null 2>&1); then
-        outcome=killed
+        # A kill is a failure that comes again: the desktop tests share a loaded machine.
+        if (cd "$tree" && ctest --preset ci --rerun-failed --timeout 300 >"$tree/rerun.log" 2>&1)
+        then
+          outcome=flaky
+        else
+          outcome=killed
+          killers=$(awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' \
+            "$tree/rerun.log" | head -n 3 | paste -sd' ')
+          killers=${killers:-ctest}
+        fi
       fi
     fi
+    # Restored with a new time, so that the next build compiles it again.
     mv "$tree/$file.orig" "$tree/$file"
-    printf '%s\t%s\t%s\t%s\t%s\n' "$outcome" "$file" "$line" "$kind" "$change" >>"$out"
-    echo "$outcome $file:$line $change"
+    touch "$tree/$file"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$outcome" "$file" "$line" "$column" "$kind" \
+      "$change" "$killers" >>"$out"
+    echo "$outcome $file:$line:$column $change${killers:+ (by $killers)}"
   done <"$work/mutants.tsv"
 }
 
@@ -94,8 +111,10 @@ for ((job = 0; job < jobs; job++)); do
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 
-cat "$work"/results[0-9]*.tsv | sort -t$'\t' -k2,2 -k3,3n >"$work/results.tsv"
-awk -F'\t' '$1 == "survived" { print $2 ":" $3 "\t" $4 "\t" $5 }' "$work/results.tsv" \
+cat "$work"/results[0-9]*.tsv | sort -t$'\t' -k2,2 -k3,3n -k4,4n >"$work/results.tsv"
+awk -F'\t' '$1 == "survived" || $1 == "flaky" {
+  print $2 ":" $3 ":" $4 "\t" $5 "\t" $6 ($1 == "flaky" ? "\t(flaky: failed once, passed again)" : "")
+}' "$work/results.tsv" \
   >"$work/survivors.txt"
 echo
 echo "Per file: mutants (changes that compile), killed, survived, score"

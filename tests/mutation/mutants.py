@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Lists the mutants of C++ source files, one a line: FILE<TAB>LINE<TAB>OPERATOR<TAB>CHANGE<TAB>NEW LINE.
+"""Lists the mutants of C++ source files, one a line:
+FILE<TAB>LINE<TAB>COLUMN<TAB>OPERATOR<TAB>CHANGE<TAB>NEW LINE (the column counted from 1).
 
 Operators, each applied at one place of one line:
   relational   <  <=  >  >=  ==  != turned into a neighbour (< into <= and >, and so on)
@@ -108,11 +109,11 @@ def mutants(path):
             kind = "relational" if op in RELATIONAL else "arithmetic"
             for new in table[op]:
                 changed = line[: m.start()] + new + line[m.end():]
-                yield number, kind, f"{op} -> {new}", changed
+                yield number, m.start() + 1, kind, f"{op} -> {new}", changed
         for m in STEP.finditer(code):
             new = "--" if m.group(0) == "++" else "++"
             changed = line[: m.start()] + new + line[m.end():]
-            yield number, "arithmetic", f"{m.group(0)} -> {new}", changed
+            yield number, m.start() + 1, "arithmetic", f"{m.group(0)} -> {new}", changed
         for m in LITERAL.finditer(code):
             value = literal_value(m.group(1))
             for delta in (1, -1):
@@ -120,19 +121,20 @@ def mutants(path):
                     continue
                 new = format_literal(value + delta, m.group(1)) + m.group(2)
                 changed = line[: m.start()] + new + line[m.end():]
-                yield number, "constant", f"{m.group(0)} -> {new}", changed
+                yield number, m.start() + 1, "constant", f"{m.group(0)} -> {new}", changed
 
         words = stripped.split()
         if (STATEMENT.match(code) and code.rstrip().endswith(";") and balanced(code)
                 and words and words[0].split("(")[0] not in KEYWORDS):
             indent = line[: len(line) - len(line.lstrip())]
-            yield number, "statement", f"removed: {stripped}", indent + ";"
+            yield number, len(indent) + 1, "statement", f"removed: {stripped}", indent + ";"
 
 
 def main():
     for path in sys.argv[1:]:
-        for number, kind, change, changed in mutants(path):
-            print("\t".join([path, str(number), kind, change.replace("\t", " "), changed]))
+        for number, column, kind, change, changed in mutants(path):
+            print("\t".join([path, str(number), str(column), kind, change.replace("\t", " "),
+                             changed]))
 
 
 if __name__ == "__main__":
