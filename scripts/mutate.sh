@@ -9,7 +9,8 @@
 # is counted "flaky" and listed with the survivors; each kill names the tests that failed.
 #   bash scripts/mutate.sh                         # arithmetic/ and window/, as listed below
 #   bash scripts/mutate.sh arithmetic/addition.cpp # one file
-#   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies building at once (default 2)
+#   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies at once (default 2), each
+#                                                  # building with two processes
 #   MUTATE_DIR=/tmp/m bash scripts/mutate.sh       # keep the copies and results there
 # The survivors, one a line as FILE:LINE:COLUMN OPERATOR CHANGE, end the output and are kept in
 # $MUTATE_DIR/survivors.txt; every outcome is in $MUTATE_DIR/results.tsv.
@@ -40,7 +41,7 @@ prepare() {
   rm -rf "$tree"
   mkdir -p "$tree"
   tar -c --exclude=./build --exclude=./.git . | tar -x -C "$tree"
-  (cd "$tree" && cmake --preset ci >/dev/null && cmake --build --preset ci >/dev/null &&
+  (cd "$tree" && cmake --preset ci >/dev/null && cmake --build --preset ci -j 6 >/dev/null &&
     ctest --preset ci -j 2 >"$work/baseline$1.log" 2>&1) ||
     { echo "copy $1 does not pass its tests unchanged: $work/baseline$1.log" >&2; return 1; }
 }
@@ -66,7 +67,7 @@ EOF
     outcome=survived
     killers=
     if [[ "$file" == arithmetic/* ]]; then
-      if ! (cd "$tree" && cmake --build build/ci --target arithmetic_tests >/dev/null 2>&1); then
+      if ! (cd "$tree" && cmake --build build/ci -j 2 --target arithmetic_tests >/dev/null 2>&1); then
         outcome=stillborn
       elif ! timeout 120 "$tree/build/ci/arithmetic/tests/arithmetic_tests" --gtest_brief=1 \
           >"$tree/fast.log" 2>&1; then
@@ -77,7 +78,7 @@ EOF
       fi
     fi
     if [ "$outcome" = survived ]; then
-      if ! (cd "$tree" && cmake --build --preset ci >/dev/null 2>&1); then
+      if ! (cd "$tree" && cmake --build --preset ci -j 2 >/dev/null 2>&1); then
         outcome=stillborn
       elif ! (cd "$tree" && ctest --preset ci -j 2 --timeout 300 >/dev/null 2>&1); then
         # A kill is a failure that comes again: the desktop tests share a loaded machine.

@@ -125,6 +125,22 @@ class TextsTest : public QObject {
     QCOMPARE(seen, QStringLiteral("3 4"));
   }
 
+  // A new font refits the label and reaches the QLabel under it, whose size hint, which layouts
+  // and screen readers go by, follows the font as a plain label's does.
+  void labelFollowsANewFont() {
+    FittedLabel label;
+    QLabel plain;
+    for (QLabel* each : {static_cast<QLabel*>(&label), &plain}) {
+      each->setText(QStringLiteral("большие числа"));
+      each->sizeHint();  // measured once in the old font
+      QFont larger = each->font();
+      larger.setPixelSize(40);
+      each->setFont(larger);
+    }
+    QCOMPARE(label.size(), CaptionSize(plain.font(), plain.text()));
+    QCOMPARE(label.sizeHint(), plain.sizeHint());
+  }
+
   void messageLineFitsItsCaption() {
     Controls controls;
     controls.label4.move(384, 160);
