@@ -80,7 +80,8 @@ EOF
     if [ "$outcome" = survived ]; then
       if ! (cd "$tree" && cmake --build --preset ci -j 2 >/dev/null 2>&1); then
         outcome=stillborn
-      elif ! (cd "$tree" && ctest --preset ci -j 2 --timeout 300 >/dev/null 2>&1); then
+      elif ! (cd "$tree" && ctest --preset ci -j 2 --timeout 300 --stop-on-failure >/dev/null 2>&1)
+      then
         # A kill is a failure that comes again: the desktop tests share a loaded machine.
         if (cd "$tree" && ctest --preset ci --rerun-failed --timeout 300 >"$tree/rerun.log" 2>&1)
         then
