@@ -12,6 +12,7 @@
 #   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies at once (default 2), each
 #                                                  # building with two processes
 #   MUTATE_DIR=/tmp/m bash scripts/mutate.sh       # keep the copies and results there
+#   MUTATE_LINES="window/form1.cpp:33" bash scripts/mutate.sh window/form1.cpp  # one line's
 # The survivors, one a line as FILE:LINE:COLUMN OPERATOR CHANGE, end the output and are kept in
 # $MUTATE_DIR/survivors.txt; every outcome is in $MUTATE_DIR/results.tsv.
 set -euo pipefail
@@ -30,7 +31,16 @@ else
   mapfile -t files < <(ls arithmetic/*.cpp arithmetic/*.h window/*.cpp window/*.h |
     grep -v -e portable_int128.h -e 'window/accessib')
 fi
-python3 tests/mutation/mutants.py "${files[@]}" >"$work/mutants.tsv"
+python3 tests/mutation/mutants.py "${files[@]}" >"$work/all-mutants.tsv"
+# MUTATE_LINES picks FILE:LINE places (separated by spaces) of those files, to run them again.
+if [ -n "${MUTATE_LINES:-}" ]; then
+  for place in $MUTATE_LINES; do
+    awk -F'\t' -v file="${place%:*}" -v line="${place##*:}" '$1 == file && $2 == line' \
+      "$work/all-mutants.tsv"
+  done >"$work/mutants.tsv"
+else
+  cp "$work/all-mutants.tsv" "$work/mutants.tsv"
+fi
 total=$(wc -l <"$work/mutants.tsv")
 echo "$total changes in ${#files[@]} files; $jobs copies in $work"
 
@@ -46,8 +56,12 @@ prepare() {
     { echo "copy $1 does not pass its tests unchanged: $work/baseline$1.log" >&2; return 1; }
 }
 
+# Whether ctest passes in the copy $tree with the given options; its output goes to ctest.log.
+ctest_passes() { (cd "$tree" && ctest --preset ci --timeout 300 "$@" >"$tree/ctest.log" 2>&1); }
+
 # Runs the changes numbered k with k % jobs == $1 (from 0), each in copy $1, and appends
-# "OUTCOME<TAB>mutant<TAB>killing tests" lines to results$1.tsv. The copy's file is restored after each one.
+# "OUTCOME<TAB>mutant<TAB>killing tests" lines to results$1.tsv. The copy's file is restored after
+# each one.
 run_share() {
   local job=$1 tree="$work/tree$1" out="$work/results$1.tsv"
   : >"$out"
@@ -80,16 +94,16 @@ EOF
     if [ "$outcome" = survived ]; then
       if ! (cd "$tree" && cmake --build --preset ci -j 2 >/dev/null 2>&1); then
         outcome=stillborn
-      elif ! (cd "$tree" && ctest --preset ci -j 2 --timeout 300 --stop-on-failure >/dev/null 2>&1)
-      then
-        # A kill is a failure that comes again: the desktop tests share a loaded machine.
-        if (cd "$tree" && ctest --preset ci --rerun-failed --timeout 300 >"$tree/rerun.log" 2>&1)
+      elif ! ctest_passes -j 2 --stop-on-failure; then
+        # A kill is a failure that comes again. The desktop tests share a loaded machine, and a
+        # failure that does not come again stopped the first run before the others had run.
+        if ctest_passes --rerun-failed && { ctest_passes -j 2 || ctest_passes --rerun-failed; }
         then
           outcome=flaky
         else
           outcome=killed
           killers=$(awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' \
-            "$tree/rerun.log" | head -n 3 | paste -sd' ')
+            "$tree/ctest.log" | head -n 3 | paste -sd' ')
           killers=${killers:-ctest}
         fi
       fi
