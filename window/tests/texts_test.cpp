@@ -46,6 +46,8 @@ class TextsTest : public QObject {
         << Units({u'7', 0xD83D, u'7'}) << Text{U'7', char32_t{0xD83D}, U'7'};
     QTest::newRow("lone low surrogate at the end")
         << Units({u'7', 0xDCA1}) << Text{U'7', char32_t{0xDCA1}};
+    QTest::newRow("surrogate pair at the start")
+        << Units({0xD83D, 0xDCA1, u'7'}) << Text{char32_t{0x1F4A1}, U'7'};
     QTest::newRow("surrogate pair at the end")
         << Units({u'7', 0xD83D, 0xDCA1}) << Text{U'7', char32_t{0x1F4A1}};
     QTest::newRow("lone high surrogate at the end")
@@ -67,6 +69,18 @@ class TextsTest : public QObject {
     controls.texts.Write(Field::Edit3, text);
     QCOMPARE(controls.edit3.text(), shown);
     QCOMPARE(Text(controls.texts.Read(Field::Edit3)), text);
+  }
+
+  // No text read from a control holds a value beyond U+10FFFF, which has no UTF-16 form.
+  void beyondUnicodeIsTheReplacementCharacter_data() {
+    QTest::addColumn<Text>("text");
+    QTest::newRow("one past U+10FFFF") << Text{U'1', char32_t{0x110000}, U'2'};
+    QTest::newRow("all bits set") << Text{U'1', char32_t{0xFFFFFFFF}, U'2'};
+  }
+
+  void beyondUnicodeIsTheReplacementCharacter() {
+    QFETCH(Text, text);
+    QCOMPARE(ToQString(text), Units({u'1', 0xFFFD, u'2'}));
   }
 
   // A result is shown from its first digit, however long; an operand keeps the caret at its end,
