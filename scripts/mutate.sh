@@ -87,7 +87,7 @@ EOF
           >"$tree/fast.log" 2>&1; then
         outcome=killed
         killers=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' "$tree/fast.log" |
-          sort -u | head -n 3 | paste -sd' ')
+          sort -u | head -n 3 | paste -sd' ' || true)
         killers=${killers:-arithmetic_tests}
       fi
     fi
@@ -103,7 +103,7 @@ EOF
         else
           outcome=killed
           killers=$(awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' \
-            "$tree/ctest.log" | head -n 3 | paste -sd' ')
+            "$tree/ctest.log" | head -n 3 | paste -sd' ' || true)
           killers=${killers:-ctest}
         fi
       fi
@@ -125,7 +125,8 @@ for ((job = 0; job < jobs; job++)); do
   run_share "$job" &
   pids+=($!)
 done
-for pid in "${pids[@]}"; do wait "$pid"; done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
 cat "$work"/results[0-9]*.tsv | sort -t$'\t' -k2,2 -k3,3n -k4,4n >"$work/results.tsv"
 awk -F'\t' '$1 == "survived" || $1 == "flaky" {
@@ -149,3 +150,4 @@ awk -F'\t' '
 echo
 echo "Survivors:"
 cat "$work/survivors.txt"
+[ $status -eq 0 ] || { echo "a copy stopped before its last change" >&2; exit 1; }
