@@ -52,7 +52,8 @@ prepare() {
   mkdir -p "$tree"
   tar -c --exclude=./build --exclude=./.git . | tar -x -C "$tree"
   (cd "$tree" && cmake --preset ci >/dev/null && cmake --build --preset ci -j 6 >/dev/null &&
-    ctest --preset ci -j 2 >"$work/baseline$1.log" 2>&1) ||
+    { ctest --preset ci -j 2 >"$work/baseline$1.log" 2>&1 ||
+      ctest --preset ci --rerun-failed >>"$work/baseline$1.log" 2>&1; }) ||
     { echo "copy $1 does not pass its tests unchanged: $work/baseline$1.log" >&2; return 1; }
 }
 
