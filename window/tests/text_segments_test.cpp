@@ -56,6 +56,7 @@ class TextSegmentsTest : public QObject {
     QTest::newRow("one line") << digits << line << 3 << 0 << 0 << 6;
     QTest::newRow("the end is on the line") << digits << line << 6 << 0 << 0 << 6;
     QTest::newRow("no second line") << digits << line << 0 << 1 << -1 << -1;
+    QTest::newRow("a line of one character") << QStringLiteral("5") << line << 0 << 0 << 0 << 1;
     QTest::newRow("no boundary is the whole text")
         << digits << int(QAccessible::NoBoundary) << 2 << 0 << 0 << 6;
 
