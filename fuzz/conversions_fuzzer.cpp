@@ -30,9 +30,7 @@ void CheckRead(TextView text) {
   FUZZ_CHECK(ToMpz(value) == expected, "TextToInt128 of " + Describe(text) + " gave " +
                                            ToMpz(value).get_str() + ", expected " +
                                            expected.get_str());
-  const std::size_t first = text.find_first_not_of(U' ');
-  FUZZ_CHECK(ReadsAsNegative(text) == (first != TextView::npos && text[first] == U'-'),
-             "ReadsAsNegative of " + Describe(text));
+  FUZZ_CHECK(ReadsAsNegative(text) == StartsNegative(text), "ReadsAsNegative of " + Describe(text));
   // Single characters, as the digit path reads them; the positions checked are bounded so that
   // huge texts stay cheap.
   const std::size_t checked = std::min<std::size_t>(text.size(), 256);

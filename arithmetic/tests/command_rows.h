@@ -34,7 +34,6 @@ inline void CheckCommand(void (*command)(FormTexts&), const CommandRow& row) {
   expected.refusal = row.message;
   if (row.message.empty()) {
     ASSERT_TRUE(test_support::IsWellFormedResult(row.result)) << Utf8(row.result);
-    expected.exact_known = true;
     expected.value = test_support::ResultValue(row.result);
     expected.digits = test_support::DigitCount(row.result);
   }

@@ -104,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
                                U"1844674407370955160155325592629044838"},
                     CommandRow{"AboveHundredthOfTwoTo64ByMixed", U"$28F5C28F5C28F5D",
                                U"98765432109876543", U"18219006494602281846017771268757731"},
+                    // Just above the limits, where the narrower accumulator would pass 2^64.
+                    CommandRow{"AboveHundredthOfTwoTo64OverflowsPairs", U"$295FAD40A57EB50",
+                               Repeat(U'9', 18), U"186330748219288399813669251780711600"},
+                    CommandRow{"AboveTenthOfTwoTo64OverflowsAWord", U"$199999999999999C",
+                               Repeat(U'9', 18), U"1844674407370955162155325592629044836"},
+                    // An upper part of exactly 1 in front of the walked digits.
+                    CommandRow{"UpperPartOfOneByPairs", U"1", U"1" + Repeat(U'0', 19),
+                               U"1" + Repeat(U'0', 19)},
+                    CommandRow{"UpperPartOfOneInAWord", U"$28F5C28F5C28F5D",
+                               Repeat(U'0', 17) + U"1", U"184467440737095517"},
                     // Where two steps' sum would pass 2^64 by far.
                     CommandRow{"WideMultiplierByNines", U"$666666666666666", U"99999999999999999",
                                U"46116860184273878538831398157261210"},

@@ -1,17 +1,18 @@
-// Checks both commands against GMP on many thousands of clean decimal operand pairs: every
-// length combination up to the limits, with leading zeros, signs, nines and the values where a
-// 64-bit computation would overflow.
+// Checks both commands against the GMP oracle of tests/support on many thousands of operand
+// pairs: every length combination up to the limits, with clean decimal operands (leading zeros,
+// signs, nines and the values where a 64-bit computation would overflow) and with operands that
+// are not clean numbers, read as arithmetic/README.md documents (hexadecimal parts, inner signs,
+// spaces, letters).
 
-#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <random>
 #include <string>
 
+#include "click_check.h"
 #include "commands.h"
-#include "memory_form_texts.h"
-#include "messages.h"
+#include "expected_outcome.h"
 #include "test_text.h"
 
 namespace longcalc {
@@ -56,40 +57,70 @@ class OperandGenerator {
   std::mt19937_64 random_;
 };
 
-mpz_class Value(const std::string& text) {
-  std::size_t start = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
-  mpz_class v = 0;
-  if (start < text.size()) v = mpz_class(text.substr(start), 10);
-  return !text.empty() && text[0] == '-' ? mpz_class(-v) : v;
-}
+// Pieces of operands that are not clean numbers, each of an exact length, made to land on the
+// edges of the readings: a prefix or sign at the start of a part, hexadecimal digits that carry
+// far, a sign inside, spaces that leave a part empty.
+class PieceGenerator {
+ public:
+  explicit PieceGenerator(std::uint64_t seed) : random_(seed) {}
 
-// The exact value in decimal: one "-" when negative, then the digits of the magnitude with
-// leading zeros up to `min_digits`.
-std::string Formatted(const mpz_class& value, std::size_t min_digits) {
-  std::string digits = mpz_class(abs(value)).get_str();
-  if (digits.size() < min_digits) digits.insert(0, min_digits - digits.size(), '0');
-  return (value < 0 ? "-" : "") + digits;
-}
-
-bool WellFormed(const std::string& text) {
-  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-  if (start == text.size()) return false;
-  for (std::size_t i = start; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
+  // An operand whose last 18 characters (when it is longer) and the rest are made apart, so that
+  // the split path's parts each start as a number can.
+  Text MakeOperand(std::size_t length) {
+    if (length <= 18 || Pick(3) == 0) return Make(length);
+    return Make(length - 18) + Make(18);
   }
-  return true;
-}
 
-std::string RunCommand(void (*command)(FormTexts&), const std::string& a, const std::string& b,
-                       std::string* message) {
-  MemoryFormTexts texts;
-  texts.Write(Field::Edit3, U"former");
-  texts.Write(Field::Edit1, T(a));
-  texts.Write(Field::Edit2, T(b));
-  command(texts);
-  EXPECT_EQ(Utf8(texts.Get(Field::Edit5)), "former");
-  *message = Utf8(texts.Get(Field::Label4));
-  return Utf8(texts.Get(Field::Edit3));
+  Text Make(std::size_t length) {
+    Text text;
+    switch (Pick(6)) {
+      case 0:  // spaces, a sign, digits
+        text.append(Pick(length + 1), U' ');
+        if (Pick(2) == 0) text += Pick(2) == 0 ? U'-' : U'+';
+        break;
+      case 1: {  // hexadecimal, often all F's
+        if (Pick(3) == 0) text += U'-';
+        static const char32_t* const kPrefixes[] = {U"$", U"x", U"X", U"0x", U"0X"};
+        text += kPrefixes[Pick(5)];
+        const bool all_f = Pick(2) == 0;
+        static const TextView kHex = U"0123456789abcdefABCDEF";
+        while (text.size() < length) text += all_f ? U'F' : kHex[Pick(kHex.size())];
+        break;
+      }
+      case 2:  // digits with a sign somewhere inside
+        while (text.size() < length) text += char32_t(U'0' + Pick(10));
+        if (!text.empty()) text[Pick(text.size())] = Pick(2) == 0 ? U'-' : U'+';
+        break;
+      case 3: {  // anything the readings give a meaning to, and some they do not
+        static const TextView kAlphabet = U" +-$xX0123456789AFafgя\t\U0001F600";
+        while (text.size() < length) text += kAlphabet[Pick(kAlphabet.size())];
+        break;
+      }
+      case 4:  // spaces only
+        text.append(length, U' ');
+        break;
+      default:  // nines, the largest carries
+        text.append(length, U'9');
+        break;
+    }
+    while (text.size() < length) text += char32_t(U'0' + Pick(10));
+    text.resize(length);
+    return text;
+  }
+
+ private:
+  std::size_t Pick(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
+
+  std::mt19937_64 random_;
+};
+
+using Oracle = test_support::ExpectedOutcome (*)(TextView, TextView);
+
+// The command's outcome on a window that shows a former result and message, against the oracle.
+std::string Fault(void (*command)(FormTexts&), Oracle oracle, const Text& a, const Text& b) {
+  return test_support::ClickFault(command, {a, b, U"former", U"прежнее"}, oracle(a, b));
 }
 
 constexpr int kSamplesPerLengths = 24;
@@ -99,21 +130,8 @@ TEST(GmpDifferentialTest, ProductsAreExactWithTheirLeadingZeros) {
   for (std::size_t l1 = 0; l1 <= 36; ++l1) {
     for (std::size_t l2 = 0; l1 + l2 <= 36; ++l2) {
       for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
-        const std::string a = generator.Make(l1);
-        const std::string b = generator.Make(l2);
-        std::string message;
-        const std::string result = RunCommand(Multiply, a, b, &message);
-        SCOPED_TRACE(a + " * " + b);
-        if (l1 + l2 > 35) {
-          ASSERT_EQ(result, "former");
-          ASSERT_EQ(message, Utf8(kProductTooLong));
-          continue;
-        }
-        ASSERT_EQ(message, "");
-        ASSERT_TRUE(WellFormed(result)) << result;
-        const std::size_t walked = l2 < l1 ? l1 : l2;
-        const std::size_t min_digits = l1 + l2 <= 19 ? 1 : walked - 1;
-        ASSERT_EQ(result, Formatted(Value(a) * Value(b), min_digits));
+        const Text a = T(generator.Make(l1)), b = T(generator.Make(l2));
+        ASSERT_EQ(Fault(Multiply, test_support::ExpectedProduct, a, b), "");
       }
     }
   }
@@ -124,20 +142,32 @@ TEST(GmpDifferentialTest, SumsAreExactWithTheirLeadingZeros) {
   for (std::size_t l1 = 0; l1 <= 38; ++l1) {
     for (std::size_t l2 = 0; l2 <= 38; ++l2) {
       for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
-        const std::string a = generator.Make(l1);
-        const std::string b = generator.Make(l2);
-        std::string message;
-        const std::string result = RunCommand(Add, a, b, &message);
-        SCOPED_TRACE(a + " + " + b);
-        if (l1 > 37 || l2 > 37) {
-          ASSERT_EQ(result, "former");
-          ASSERT_EQ(message, Utf8(l1 > 37 ? kFirstAddendTooLong : kSecondAddendTooLong));
-          continue;
-        }
-        ASSERT_EQ(message, "");
-        ASSERT_TRUE(WellFormed(result)) << result;
-        const std::size_t min_digits = l1 <= 18 && l2 <= 18 ? 1 : 19;
-        ASSERT_EQ(result, Formatted(Value(a) + Value(b), min_digits));
+        const Text a = T(generator.Make(l1)), b = T(generator.Make(l2));
+        ASSERT_EQ(Fault(Add, test_support::ExpectedSum, a, b), "");
+      }
+    }
+  }
+}
+
+TEST(GmpDifferentialTest, ProductsOfTextsThatAreNotCleanNumbersFollowTheirReading) {
+  PieceGenerator generator(31415926);
+  for (std::size_t l1 = 0; l1 <= 36; ++l1) {
+    for (std::size_t l2 = 0; l1 + l2 <= 36; ++l2) {
+      for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
+        const Text a = generator.Make(l1), b = generator.Make(l2);
+        ASSERT_EQ(Fault(Multiply, test_support::ExpectedProduct, a, b), "");
+      }
+    }
+  }
+}
+
+TEST(GmpDifferentialTest, SumsOfTextsThatAreNotCleanNumbersFollowTheirReading) {
+  PieceGenerator generator(27182818);
+  for (std::size_t l1 = 0; l1 <= 38; ++l1) {
+    for (std::size_t l2 = 0; l2 <= 38; ++l2) {
+      for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
+        const Text a = generator.MakeOperand(l1), b = generator.MakeOperand(l2);
+        ASSERT_EQ(Fault(Add, test_support::ExpectedSum, a, b), "");
       }
     }
   }

@@ -51,6 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"Nineteen9s", U"9999999999999999999", kTen18 * 10 - 1},
         ReadRow{"Int128Max", U"170141183460469231731687303715884105727", kInt128Max},
         ReadRow{"Int128Min", U"-170141183460469231731687303715884105728", kInt128Min},
+        ReadRow{"OneAboveInt128Min", U"-170141183460469231731687303715884105727", -kInt128Max},
+        ReadRow{"TwoAboveInt128Min", U"-170141183460469231731687303715884105726", -kInt128Max + 1},
+        // The last digit 0 meets the saturation bound with nothing to spare.
+        ReadRow{"JustBelowInt128Max", U"170141183460469231731687303715884105720", kInt128Max - 7},
+        ReadRow{"JustAboveInt128Min", U"-170141183460469231731687303715884105720", -kInt128Max + 7},
+        ReadRow{"HexadecimalJustBelowInt128Max", U"$7FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF0",
+                kInt128Max - 15},
+        ReadRow{"HexadecimalInt128Min", U"-$80000000000000000000000000000000", kInt128Min},
         ReadRow{"SaturatesAbove", U"170141183460469231731687303715884105728", kInt128Max},
         ReadRow{"SaturatesBelow", U"-170141183460469231731687303715884105729", kInt128Min},
         ReadRow{"SaturatesLongHex", U"$FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", kInt128Max},
@@ -106,6 +114,44 @@ TEST(DigitValueTest, AgreesWithReadingTheOneCharacterText) {
     EXPECT_EQ(Int128{DigitValue(sample[pos - 1])}, TextToInt128(one)) << "position " << pos;
   }
 }
+
+struct MagnitudeRow {
+  const char* name;
+  Text text;
+  std::size_t length;  // the characters of `text` that the read is given
+  UInt128 magnitude;
+  bool negative;
+};
+
+void PrintTo(const MagnitudeRow& row, std::ostream* os) { *os << row.name; }
+
+class ReadSignedMagnitudeTest : public testing::TestWithParam<MagnitudeRow> {};
+
+// A part cut from a longer operand is read alone, so a sign just past its end is none of its own;
+// and a negative magnitude saturates at 2^127, a positive one at 2^127 - 1.
+TEST_P(ReadSignedMagnitudeTest, ReadsTheTextItIsGivenAlone) {
+  const MagnitudeRow& row = GetParam();
+  const TextView text = TextView(row.text).substr(0, row.length);
+  const SignedMagnitude read = ReadSignedMagnitude(text);
+  EXPECT_TRUE(read.magnitude == row.magnitude);
+  EXPECT_EQ(read.negative, row.negative);
+  EXPECT_EQ(ReadsAsNegative(text), row.negative);
+}
+
+constexpr UInt128 kTwoTo127 = MakeUInt128(UINT64_MAX / 2 + 1, 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadSignedMagnitudeTest,
+    testing::Values(MagnitudeRow{"MinusZero", U"-0", 2, 0, true},
+                    MagnitudeRow{"NegativeHexadecimal", U"-$10", 4, 16, true},
+                    MagnitudeRow{"SpacesBeforeASignPastTheEnd", U"  -1", 2, 0, false},
+                    MagnitudeRow{"DigitsBeforeADigitPastTheEnd", U"12", 1, 1, false},
+                    MagnitudeRow{"NegativeSaturatesAtTwoTo127",
+                                 U"-170141183460469231731687303715884105729", 40, kTwoTo127, true},
+                    MagnitudeRow{"PositiveSaturatesBelowTwoTo127",
+                                 U"170141183460469231731687303715884105728", 39, kTwoTo127 - 1,
+                                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SignRow {
   const char* name;

@@ -34,8 +34,7 @@ struct ClickFields {
 
 // What every click must leave: the operands untouched, the former result in Edit5, and either
 // exactly the expected refusal in Label4 with Edit3 kept, or a well-formed result in Edit3, of
-// the expected value and digits where those are known, with Label4 kept. Gives what is wrong, or
-// nothing when all holds.
+// the expected value and digits, with Label4 kept. Gives what is wrong, or nothing when all holds.
 inline std::string OutcomeFault(const ClickFields& before, const ClickFields& after,
                                 const ExpectedOutcome& expected) {
   if (after.first != before.first || after.second != before.second) {
@@ -51,7 +50,6 @@ inline std::string OutcomeFault(const ClickFields& before, const ClickFields& af
     return "a calculation wrote Label4 " + Describe(after.message);
   }
   if (!IsWellFormedResult(after.result)) return "malformed result " + Describe(after.result);
-  if (!expected.exact_known) return {};
   if (ResultValue(after.result) != expected.value) {
     return "result " + Describe(after.result) + ", exact " + expected.value.get_str();
   }

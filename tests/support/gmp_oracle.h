@@ -78,10 +78,11 @@ inline mpz_class ClampToInt128(const mpz_class& value) {
   return std::clamp(value, Int128MinMpz(), Int128MaxMpz());
 }
 
-// A clean decimal number: an optional "-" or "+", then only decimal digits (none gives 0).
-inline bool IsCleanDecimal(TextView text) {
-  if (!text.empty() && (text.front() == U'-' || text.front() == U'+')) text.remove_prefix(1);
-  return std::all_of(text.begin(), text.end(), IsDecimalDigit);
+// Whether the text starts with "-", leading spaces aside: the sign the split path gives a long
+// addend and the digit path gives the product for its walked operand.
+inline bool StartsNegative(TextView text) {
+  const std::size_t first = text.find_first_not_of(U' ');
+  return first != TextView::npos && text[first] == U'-';
 }
 
 // A well-formed result: an optional "-", then at least one decimal digit; zero carries no sign.

@@ -240,19 +240,32 @@ class Form1Test : public QObject {
     QCOMPARE(form_->Edit5->text(), runs ? QStringLiteral("7") : QStringLiteral("0"));
   }
 
+  void failureIsShownAndTheWindowGoesOn_data() {
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("std::exception gives its own text") << true << QStringLiteral("text too long");
+    QTest::newRow("anything else gives a fixed text")
+        << false << QStringLiteral("Непредвиденная ошибка");
+  }
+
   void failureIsShownAndTheWindowGoesOn() {
-    QString shown;
+    QFETCH(bool, standard);
+    QFETCH(QString, shown);
+    QString box_text;
     QTimer::singleShot(0, this, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box);
-      shown = box->text();
+      box_text = box->text();
       box->accept();
     });
 
-    RunGuarded(form_.get(), [] { throw std::length_error("text too long"); });
+    RunGuarded(form_.get(), [standard] {
+      if (standard) throw std::length_error("text too long");
+      throw 42;
+    });
     form_->Edit1->clear();
 
-    QCOMPARE(shown, QStringLiteral("text too long"));
+    QCOMPARE(box_text, shown);
     QTest::keyClicks(form_->Edit1, QStringLiteral("2"));
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(form_->Edit3->text(), QStringLiteral("2"));

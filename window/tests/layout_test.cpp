@@ -10,9 +10,11 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "fonts.h"
 #include "form1.h"
 #include "start_up.h"
 
@@ -31,14 +33,16 @@ QColor Fill(const QWidget* widget) { return widget->palette().color(widget->back
 // The screens the layout is checked on; the effective resolution is Qt's logical DPI times the
 // device pixel ratio. At each, the window font is 13 pixels scaled by the resolution over 120; the
 // layout scales by the height of the text "0" in it over 16, the height at 120 pixels per inch.
-// The heights are those of the font standing in for MS Sans Serif, DejaVu Sans Condensed.
+// The heights are those of the font standing in for MS Sans Serif, DejaVu Sans Condensed, whose
+// line is 1.164 em high (ascent 0.928, descent 0.236), rounded up.
 struct Screen {
   int dpi;
   int font_pixels;
   int text_height;
   double scale() const { return text_height / 16.0; }
 };
-constexpr Screen kScreens[] = {{96, 10, 12}, {120, 13, 16}, {144, 16, 19}, {192, 21, 25}};
+constexpr Screen kScreens[] = {
+    {96, 10, 12}, {106, 11, 13}, {120, 13, 16}, {144, 16, 19}, {192, 21, 25}};
 
 int Scaled(int design, double scale) { return int(std::lround(design * scale)); }
 
@@ -68,7 +72,7 @@ class LayoutTest : public QObject {
         known = true;
       }
     }
-    QVERIFY2(known, "run with QT_FONT_DPI set to 96, 120, 144 or 192");
+    QVERIFY2(known, "run with QT_FONT_DPI set to 96, 106, 120, 144 or 192");
     form_ = std::make_unique<TForm1>();
     ShowAtStoredPlace(*form_);
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -182,7 +186,10 @@ class LayoutTest : public QObject {
         const int height =
             fitted ? Scaled(design.height(), font_scale)
                    : qCeil(QFontMetricsF(label->font()).height() * control->devicePixelRatioF());
-        QVERIFY2(std::abs(actual.height() - height) <= height * 2 / 100 + slack, qPrintable(seen));
+        // The label is its line's height rounded up, which the scaled stored height can miss by
+        // one pixel (31 at 106 dpi, where 37 scales to 30.3).
+        const int height_slack = std::max(1, height * 2 / 100) + slack;
+        QVERIFY2(std::abs(actual.height() - height) <= height_slack, qPrintable(seen));
       } else {
         QVERIFY2(std::abs(actual.height() - screen_.text_height) <= slack, qPrintable(seen));
       }
@@ -223,6 +230,25 @@ class LayoutTest : public QObject {
     const double device_pixels =
         font.pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
     QCOMPARE(qRound(device_pixels), Scaled(33, screen_.scale()));
+  }
+
+  // Each stand-in the build names is drawn at the stretch that fits it to the stored captions (0:
+  // as the family is drawn); any other family keeps its own.
+  void standInsTakeTheirStretch_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("stretch");
+    QTest::newRow("layout") << QStringLiteral(LONGCALC_LAYOUT_FAMILY) << LONGCALC_LAYOUT_STRETCH;
+    QTest::newRow("banner") << QStringLiteral(LONGCALC_BANNER_FAMILY) << LONGCALC_BANNER_STRETCH;
+    QTest::newRow("another family") << QStringLiteral("Liberation Mono") << 0;
+  }
+
+  void standInsTakeTheirStretch() {
+    QFETCH(QString, family);
+    QFETCH(int, stretch);
+    QFont font(family);
+    font.setStretch(QFont::SemiExpanded);
+    QCOMPARE(FittedToCaptions(font).stretch(), stretch > 0 ? stretch : int(QFont::SemiExpanded));
+    QCOMPARE(FittedToCaptions(font).family(), family);
   }
 
   void windowIsTheButtonFace() {

@@ -28,6 +28,12 @@ constexpr std::uint64_t kDefaultSeed = 20261222;
 // An optional "-" and digits; zero carries no sign.
 const QRegularExpression kWellFormedResult(QStringLiteral("^(-?0*[1-9][0-9]*|0+)$"));
 
+// An optional sign, then decimal digits only.
+bool IsCleanNumber(const QString& text) {
+  static const QRegularExpression kClean(QStringLiteral("^[-+]?[0-9]*$"));
+  return kClean.match(text).hasMatch();
+}
+
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
   bool ok = false;
   const std::uint64_t value = qEnvironmentVariable(name).toULongLong(&ok);
@@ -197,7 +203,7 @@ class RandomUseTest : public QObject {
     QSignalSpy additions(form_->Button2, &QPushButton::clicked);
     QSignalSpy clears(form_->Button3, &QPushButton::clicked);
     bool result_typed = false;  // whether Edit3 holds text the user typed rather than a result
-    int calculations = 0, refusals = 0, exact = 0;
+    int calculations = 0, refusals = 0, unclean = 0;
 
     for (int step = 1; step <= steps && failure_.isEmpty(); ++step) {
       QWidget* const focus = QApplication::focusWidget();
@@ -244,7 +250,7 @@ class RandomUseTest : public QObject {
           ++refusals;
         } else {
           result_typed = false;
-          if (expected.exact_known) ++exact;
+          if (!IsCleanNumber(first) || !IsCleanNumber(second)) ++unclean;
         }
       } else {
         // Without a calculation the results change only when typed into.
@@ -262,8 +268,10 @@ class RandomUseTest : public QObject {
             "Edit3 holds \"" + form_->Edit3->text() + "\", which is not a result");
     }
     QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
-    qInfo("%d actions (seed %llu): %d calculations, %d refused, %d checked exact against GMP",
-          steps, static_cast<unsigned long long>(seed), calculations, refusals, exact);
+    qInfo(
+        "%d actions (seed %llu): %d calculations, %d refused, the rest checked exactly against "
+        "GMP, %d of them with operands that are not clean decimal numbers",
+        steps, static_cast<unsigned long long>(seed), calculations, refusals, unclean);
   }
 };
 

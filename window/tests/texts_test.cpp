@@ -18,6 +18,9 @@ QString Units(std::initializer_list<char16_t> units) {
   return text;
 }
 
+// The length of a text written for the caret checks, longer than a field shows.
+constexpr int kWritten = 40;
+
 // Bare controls, as the window holds them, behind ControlTexts.
 struct Controls {
   QLineEdit edit1, edit2, edit3, edit5;
@@ -43,6 +46,12 @@ class TextsTest : public QObject {
         << Units({u'7', 0xD83D, u'7'}) << Text{U'7', char32_t{0xD83D}, U'7'};
     QTest::newRow("lone low surrogate at the end")
         << Units({u'7', 0xDCA1}) << Text{U'7', char32_t{0xDCA1}};
+    QTest::newRow("surrogate pair at the start")
+        << Units({0xD83D, 0xDCA1, u'7'}) << Text{char32_t{0x1F4A1}, U'7'};
+    QTest::newRow("surrogate pair at the end")
+        << Units({u'7', 0xD83D, 0xDCA1}) << Text{U'7', char32_t{0x1F4A1}};
+    QTest::newRow("lone high surrogate at the end")
+        << Units({u'7', 0xD83D}) << Text{U'7', char32_t{0xD83D}};
     QTest::newRow("low before high is two")
         << Units({0xDCA1, 0xD83D}) << Text{char32_t{0xDCA1}, char32_t{0xD83D}};
     QTest::newRow("largest code point")
@@ -60,6 +69,44 @@ class TextsTest : public QObject {
     controls.texts.Write(Field::Edit3, text);
     QCOMPARE(controls.edit3.text(), shown);
     QCOMPARE(Text(controls.texts.Read(Field::Edit3)), text);
+  }
+
+  // No text read from a control holds a value beyond U+10FFFF, which has no UTF-16 form.
+  void beyondUnicodeIsTheReplacementCharacter_data() {
+    QTest::addColumn<Text>("text");
+    QTest::newRow("one past U+10FFFF") << Text{U'1', char32_t{0x110000}, U'2'};
+    QTest::newRow("all bits set") << Text{U'1', char32_t{0xFFFFFFFF}, U'2'};
+  }
+
+  void beyondUnicodeIsTheReplacementCharacter() {
+    QFETCH(Text, text);
+    QCOMPARE(ToQString(text), Units({u'1', 0xFFFD, u'2'}));
+  }
+
+  // A result is shown from its first digit, however long; an operand keeps the caret at its end,
+  // where typing goes on.
+  void caretAfterAWrite_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("result") << int(Field::Edit3) << 0;
+    QTest::newRow("previous result") << int(Field::Edit5) << 0;
+    QTest::newRow("first operand") << int(Field::Edit1) << kWritten;
+    QTest::newRow("second operand") << int(Field::Edit2) << kWritten;
+  }
+
+  void caretAfterAWrite() {
+    QFETCH(int, field);
+    QFETCH(int, caret);
+    Controls controls;
+    QLineEdit* const edits[] = {&controls.edit1, &controls.edit2, &controls.edit3, &controls.edit5};
+    QLineEdit& edit = *edits[field];
+    edit.setText(QStringLiteral("12"));
+    edit.setCursorPosition(1);
+
+    controls.texts.Write(Field(field), Text(kWritten, U'7'));
+
+    QCOMPARE(edit.text(), QString(kWritten, u'7'));
+    QCOMPARE(edit.cursorPosition(), caret);
   }
 
   // Writing the text a field already shows leaves its caret and selection where the user put
@@ -90,6 +137,22 @@ class TextsTest : public QObject {
 
     QCOMPARE(changes, 1);
     QCOMPARE(seen, QStringLiteral("3 4"));
+  }
+
+  // A new font refits the label and reaches the QLabel under it, whose size hint, which layouts
+  // and screen readers go by, follows the font as a plain label's does.
+  void labelFollowsANewFont() {
+    FittedLabel label;
+    QLabel plain;
+    for (QLabel* each : {static_cast<QLabel*>(&label), &plain}) {
+      each->setText(QStringLiteral("большие числа"));
+      each->sizeHint();  // measured once in the old font
+      QFont larger = each->font();
+      larger.setPixelSize(40);
+      each->setFont(larger);
+    }
+    QCOMPARE(label.size(), CaptionSize(plain.font(), plain.text()));
+    QCOMPARE(label.sizeHint(), plain.sizeHint());
   }
 
   void messageLineFitsItsCaption() {
