@@ -14,16 +14,18 @@ failures=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# ctest's summary line: "100% tests passed, 0 tests failed out of 142", and after it, under "The
-# following tests FAILED:", one line for each: "	 12 - name (Failed)".
-run_ctest() {
+# Each build's workflow preset configures, builds and runs its tests. ctest's summary line:
+# "100% tests passed, 0 tests failed out of 142", and after it, under "The following tests
+# FAILED:", one line for each: "	 12 - name (Failed)". A build that fails to configure or build
+# runs no test, and counts as one failure.
+run_workflow() {
   local status=0
-  ctest --preset "$1" -j "$(nproc)" | tee "$log" || status=$?
+  CTEST_PARALLEL_LEVEL=$(nproc) cmake --workflow --preset "$1" | tee "$log" || status=$?
   local summary
   summary=$(sed -n 's/^.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' \
     "$log")
   if [ -z "$summary" ]; then
-    echo "ctest --preset $1 ran no tests (status $status)" >&2
+    echo "cmake --workflow --preset $1 ran no tests (status $status)" >&2
     failed=$((failed + 1))
     failures+=("$1: no test ran")
     return
@@ -49,34 +51,13 @@ run_check() {
   fi
 }
 
-cmake --preset ci >/dev/null
-cmake --build --preset ci
-run_ctest ci
-
-# The same with Clang, so that the code stays clean under both compilers.
-cmake --preset clang >/dev/null
-cmake --build --preset clang
-run_ctest clang
-
-# The arithmetic's tests with the portable 128-bit integers, which compilers without __int128 use.
-cmake --preset portable-int128 >/dev/null
-cmake --build --preset portable-int128
-run_ctest portable-int128
-
-# Every test again under the address and undefined-behaviour sanitizers.
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-run_ctest asan
-
-# A bounded run of every fuzz target, each one test; scripts/fuzz.sh runs them longer on demand
-# and stops at the first target that finds a fault.
-status=0
-bash scripts/fuzz.sh 15 | tee "$log" || status=$?
-passed=$((passed + $(grep -c ', no fault$' "$log" || true)))
-if [ $status -ne 0 ]; then
-  failed=$((failed + 1))
-  failures+=("fuzz: $(sed -n 's/^Fuzzing \([^ ]*\) for .*$/\1/p' "$log" | tail -n 1)")
-fi
+# GCC and Clang, so that the code stays clean under both compilers; the arithmetic's tests with the
+# portable 128-bit integers, which compilers without __int128 use; every test again under the
+# address and undefined-behaviour sanitizers; and a bounded run of every fuzz target, each one
+# test (scripts/fuzz.sh runs them longer on demand).
+for build in ci clang portable-int128 asan fuzz; do
+  run_workflow "$build"
+done
 
 # The package as it is released, and this README's set-up as a new user meets it, each on a clean
 # Debian 12 in a chroot, which needs root.
