@@ -22,8 +22,9 @@ class TextSegmentsTest : public QObject {
     const int word = QAccessible::WordBoundary;
     const int sentence = QAccessible::SentenceBoundary;
     const int line = QAccessible::LineBoundary;
-    const QString digits = QStringLiteral("12 345");  // words [0, 2), [2, 3), [3, 6)
-    const QString pair = QStringLiteral("1😀");        // characters [0, 1), [1, 3)
+    // A word runs from one word's start to the next: "12 " and "345".
+    const QString digits = QStringLiteral("12 345");
+    const QString pair = QStringLiteral("1😀");  // characters [0, 1), [1, 3)
 
     QTest::newRow("first character") << digits << character << 0 << 0 << 0 << 1;
     QTest::newRow("last character") << digits << character << 5 << 0 << 5 << 6;
@@ -37,14 +38,15 @@ class TextSegmentsTest : public QObject {
     QTest::newRow("after a surrogate pair") << pair << character << 3 << 0 << 3 << 3;
     QTest::newRow("back over a surrogate pair") << pair << character << 3 << -1 << 1 << 3;
 
-    QTest::newRow("word at its start") << digits << word << 0 << 0 << 0 << 2;
-    QTest::newRow("word at its last character") << digits << word << 1 << 0 << 0 << 2;
-    QTest::newRow("an edge starts the next word") << digits << word << 2 << 0 << 2 << 3;
+    QTest::newRow("word at its start") << digits << word << 0 << 0 << 0 << 3;
+    QTest::newRow("word at its last character") << digits << word << 1 << 0 << 0 << 3;
+    QTest::newRow("the space after a word is the word's") << digits << word << 2 << 0 << 0 << 3;
+    QTest::newRow("an edge starts the next word") << digits << word << 3 << 0 << 3 << 6;
     QTest::newRow("the end belongs to the last word") << digits << word << 6 << 0 << 3 << 6;
-    QTest::newRow("next word") << digits << word << 1 << 1 << 2 << 3;
+    QTest::newRow("next word") << digits << word << 1 << 1 << 3 << 6;
     QTest::newRow("no word after the last") << digits << word << 6 << 1 << -1 << -1;
     QTest::newRow("no word before the first") << digits << word << 1 << -1 << -1 << -1;
-    QTest::newRow("back from the end word") << digits << word << 6 << -1 << 2 << 3;
+    QTest::newRow("back from the end word") << digits << word << 6 << -1 << 0 << 3;
     QTest::newRow("offset before the text") << digits << word << -1 << 0 << -1 << -1;
     QTest::newRow("offset beyond the text") << digits << word << 7 << 0 << -1 << -1;
 
@@ -76,12 +78,12 @@ class TextSegmentsTest : public QObject {
     QFETCH(int, step);
     QFETCH(int, start);
     QFETCH(int, end);
+    const auto type = QAccessible::TextBoundaryType(boundary);
     int got_start = 0, got_end = 0;
-    const QString segment = SegmentNear(text, offset, QAccessible::TextBoundaryType(boundary), step,
-                                        &got_start, &got_end);
+    SegmentNear(SegmentBounds(text, type), type == QAccessible::CharBoundary, offset, step,
+                &got_start, &got_end);
     QCOMPARE(got_start, start);
     QCOMPARE(got_end, end);
-    QCOMPARE(segment, start < 0 ? QString() : text.mid(start, end - start));
   }
 };
 
