@@ -9,6 +9,7 @@
 # one warm-up run each that is not counted, so that a busy machine slows both alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/desktop.sh
 build=${1:-build/default}
 runs=${RUNS:-11}
 settle_ms=${SETTLE_MS:-1000}
@@ -38,24 +39,8 @@ else
 fi
 
 scratch=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  # The removal runs whether the kill did or not.
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1200); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.05
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
+at_exit 'rm -rf "$scratch"'
+start_xvfb "$scratch" -screen 0 1280x1024x24
 
 # A home of their own: no user settings, and the same state for every run.
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_DATA_HOME=$scratch/home/.local

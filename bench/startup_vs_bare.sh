@@ -13,7 +13,7 @@
 # first paint (the first QBackingStore::flush), which a noisy machine does not change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/xvfb.sh
+source scripts/desktop.sh
 build=${1:-build/default}
 rounds=${ROUNDS:-21}
 [ "$rounds" -ge 1 ] || { echo "ROUNDS must be at least 1" >&2; exit 1; }
@@ -33,16 +33,7 @@ pinned=()
 [ -z "${CPUS:-}" ] || pinned=(taskset -c "$CPUS")
 
 scratch=$(mktemp -d)
-xvfb_pid=
-grind_pid=
-cleanup() {
-  # Each step runs whatever the one before it did.
-  [ -z "$grind_pid" ] || kill "$grind_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+at_exit 'rm -rf "$scratch"'
 start_xvfb "$scratch" -screen 0 1280x1024x24
 # The X server draws what the programs send it: it runs on the same cores.
 [ -z "${CPUS:-}" ] || taskset -pc "$CPUS" "$xvfb_pid" >/dev/null
@@ -89,9 +80,9 @@ fi
 # takes some seconds, a minute at most.
 instructions() {  # program index; prints the instructions to the event loop and to the first paint
   local out=$scratch/callgrind.${programs[$1]}
-  valgrind --tool=callgrind --callgrind-out-file="$out" --dump-before='QCoreApplication::exec*' \
-    --dump-after='QBackingStore::flush*' "${commands[$1]}" >"$scratch/valgrind.log" 2>&1 &
-  grind_pid=$!
+  start_process "$scratch/valgrind.log" valgrind --tool=callgrind --callgrind-out-file="$out" \
+    --dump-before='QCoreApplication::exec*' --dump-after='QBackingStore::flush*' "${commands[$1]}"
+  local grind_pid=$started_pid
   local _
   for _ in $(seq 1200); do
     # Each dump ends with its totals.
@@ -99,9 +90,7 @@ instructions() {  # program index; prints the instructions to the event loop and
     kill -0 "$grind_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill "$grind_pid" 2>/dev/null || true
-  wait "$grind_pid" 2>/dev/null || true
-  grind_pid=
+  stop_process "$grind_pid"
   if ! grep -qs '^totals:' "$out.2"; then
     echo "callgrind wrote no counts for ${programs[$1]}: $(tail -n 5 "$scratch/valgrind.log")" >&2
     exit 1

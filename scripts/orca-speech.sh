@@ -8,46 +8,35 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "${1:-}" != --on-desktop ]; then
-  source scripts/ensure-packages.sh
-  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-  if [ $# -ge 1 ]; then
-    longcalc=$(realpath "$1")
-  else
-    cmake --preset program >/dev/null
-    cmake --build --preset program --target longcalc >/dev/null
-    longcalc=$PWD/build/program/window/longcalc
-  fi
-  exec bash window/tests/desktop_session.sh bash "$0" --on-desktop "$longcalc"
+source scripts/ensure-packages.sh
+source scripts/desktop.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+if [ $# -ge 1 ]; then
+  longcalc=$(realpath "$1")
+else
+  cmake --preset program >/dev/null
+  cmake --build --preset program --target longcalc >/dev/null
+  longcalc=$PWD/build/program/window/longcalc
 fi
 
-# On the desktop that desktop_session.sh made.
-longcalc=$2
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start() {
-  "$@" >>"$work/services.log" 2>&1 &
-  pids+=($!)
-}
+at_exit 'rm -rf "$work"'
+start_xvfb "$work" -screen 0 1280x1024x24 -dpi 120
+start_openbox
+start_session_bus "$work"
+start_accessibility_bus
+export QT_QPA_PLATFORM=xcb
 
-start pulseaudio -n --daemonize=no --exit-idle-time=-1 -L "module-null-sink sink_name=null" \
-  -L module-native-protocol-unix
+start_process "$work/services.log" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+  -L "module-null-sink sink_name=null" -L module-native-protocol-unix
 sleep 1
-start speech-dispatcher --run-single --timeout 0
+start_process "$work/services.log" speech-dispatcher --run-single --timeout 0
 sleep 1
-start orca --user-prefs "$work/prefs" --debug-file "$work/orca.log"
-orca_pid=$!
+start_process "$work/services.log" orca --user-prefs "$work/prefs" --debug-file "$work/orca.log"
+orca_pid=$started_pid
 sleep 6  # Orca has registered for the events it presents
-start "$longcalc"
-source scripts/xvfb.sh
-wait_for_window 120 "${pids[-1]}" || exit 1
+start_process "$work/services.log" "$longcalc"
+wait_for_window 120 "$started_pid"
 xdotool windowactivate --sync "$window"
 sleep 2
 xdotool type --delay 30 12345678912345678912
@@ -63,6 +52,5 @@ sleep 2
 xdotool key space
 sleep 4
 # Orca writes its log out as it stops. Its echo of each key typed is left out.
-kill "$orca_pid"
-wait "$orca_pid" 2>/dev/null || true
+stop_process "$orca_pid"
 grep -o "SPEECH OUTPUT: .*" "$work/orca.log" | grep -v -E "^SPEECH OUTPUT: '. ' " || true

@@ -21,24 +21,13 @@ fail() {
 tree=$(cd "$(dirname "$0")/.." && pwd)
 source "$tree/scripts/clean-debian.sh"
 run_in_own_mounts "$0" "$@"
-source "$tree/scripts/xvfb.sh"
+source "$tree/scripts/desktop.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-readme-test.XXXXXX")
 root=$work/root
 user=newcomer
 home=/home/$user
-xvfb_pid=
-wm_pid=
-app_pid=
-cleanup() {
-  # The calculator runs in a process group of its own, with the build that starts it.
-  [ -z "$app_pid" ] || kill -- -"$app_pid" 2>/dev/null || true
-  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  remove_clean_debian "$work"
-}
-trap cleanup EXIT
+at_exit 'remove_clean_debian "$work"'
 
 make_clean_debian "$root" "$work/debootstrap.log" git sudo ca-certificates ||
   fail "no clean Debian to set up on"
@@ -75,9 +64,10 @@ start_openbox
 before=$(packages)
 asked_before=$(asked_for)
 started=$SECONDS
-setsid bash -c "$(declare -f as_user); $(declare -p user root home); as_user 'bash scripts/run.sh'" \
-  >"$work/run.log" 2>&1 &
-app_pid=$!
+# The calculator runs in a process group of its own, with the build that starts it.
+start_process --group "$work/run.log" \
+  bash -c "$(declare -f as_user); $(declare -p user root home); as_user 'bash scripts/run.sh'"
+app_pid=$started_pid
 # Installing and building come first: on a slow machine they take minutes.
 wait_for_window 1800 "$app_pid" || fail "scripts/run.sh: $(tail -n 30 "$work/run.log")"
 echo "scripts/run.sh opened the window after $((SECONDS - started)) s"
@@ -108,9 +98,7 @@ seen="$(copy_field) = $(copy_field) × $(copy_field)"
 [ "$seen" = "12193263112251181221 = 987654321 × 12345678901" ] ||
   fail "the window built by scripts/run.sh shows $seen"
 echo "the window built by scripts/run.sh shows $seen"
-kill -- -"$app_pid" 2>/dev/null || true
-wait "$app_pid" 2>/dev/null || true
-app_pid=
+stop_process "$app_pid"
 
 # 2. The package command.
 started=$SECONDS

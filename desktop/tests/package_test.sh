@@ -17,20 +17,11 @@ fail() {
 source "$(dirname "$0")/../../scripts/clean-debian.sh"
 run_in_own_mounts "$0" "$@"
 deb=$(realpath "$1")
-source "$(dirname "$0")/../../scripts/xvfb.sh"
+source "$(dirname "$0")/../../scripts/desktop.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-package-test.XXXXXX")
 root=$work/root
-xvfb_pid=
-app_pid=
-cleanup() {
-  # Each step runs whatever the one before it did.
-  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  remove_clean_debian "$work"
-}
-trap cleanup EXIT
+at_exit 'remove_clean_debian "$work"'
 
 echo "package: $(basename "$deb")"
 
@@ -102,10 +93,9 @@ echo "installed with --no-install-recommends: $((after - before)) packages into 
 # The chroot reaches the X server through its abstract socket, which needs no file of the host.
 start_xvfb "$work" -screen 0 1024x768x24
 
-chroot "$root" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin longcalc \
-  >"$work/run.log" 2>&1 &
-app_pid=$!
-wait_for_window 120 "$app_pid" || fail "the installed program's output: $(cat "$work/run.log")"
+start_process "$work/run.log" \
+  chroot "$root" env -i DISPLAY="$DISPLAY" HOME=/root PATH=/usr/bin:/bin longcalc
+wait_for_window 120 "$started_pid" || fail "the installed program's output: $(cat "$work/run.log")"
 echo "the installed program opened its window $window"
 # The window's icon is built into the program: it needs no icon theme and no SVG icon engine.
 wait_until 60 "the window's icon" eval 'xprop -id "$window" _NET_WM_ICON | grep -q CARDINAL' ||

@@ -3,7 +3,6 @@ rendered window (a screenshot of the X display) under one theme.
 Usage: contrast_test.py LONGCALC THEME (run inside desktop_session.sh), THEME one of THEMES."""
 
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -11,7 +10,9 @@ from collections import Counter
 
 import pyatspi
 
+import form1_layout
 from desktop_probe import Calculator, digits, pump, wait_for
+from ppm import Screenshot
 
 PROGRAM = None
 THEME = None
@@ -19,8 +20,8 @@ THEME = None
 # WCAG's least contrast for text of normal size.
 LEGIBLE = 4.5
 
-SKY_BLUE = (166, 202, 240)
-AQUA = (0, 255, 255)
+SKY_BLUE = form1_layout.COLOURS["Label5"]
+AQUA = form1_layout.COLOURS["Memo1"]
 FUSION_TOOLTIP = (255, 255, 220)
 
 
@@ -52,25 +53,6 @@ def luminance(rgb):
 def contrast(a, b):
     la, lb = sorted((luminance(a), luminance(b)))
     return (lb + 0.05) / (la + 0.05)
-
-
-class Screenshot:
-    """The whole X display, read from ImageMagick's binary PPM."""
-
-    def __init__(self):
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
-                              capture_output=True).stdout
-        fields = data.split(maxsplit=4)
-        assert fields[0] == b"P6" and fields[3] == b"255", fields[:4]
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = fields[4]
-
-    def pixel(self, x, y):
-        at = 3 * (y * self.width + x)
-        return tuple(self.pixels[at:at + 3])
-
-    def region(self, x, y, width, height):
-        return [self.pixel(px, py) for py in range(y, y + height) for px in range(x, x + width)]
 
 
 def measure(shot, box, inset):
@@ -108,7 +90,8 @@ class ContrastTest(unittest.TestCase):
 
     def test_every_text_is_legible_on_its_background(self):
         measured = list(self.boxes())
-        self.assertEqual(len(measured), 6 + 1 + 3 + 6)
+        # Every control of the layout: the labels, the message line, the buttons and the fields.
+        self.assertEqual(len(measured), len(form1_layout.CONTROLS))
         for what, box, inset in measured:
             with self.subTest(control=what):
                 background, ratio = measure(self.shot, box, inset)

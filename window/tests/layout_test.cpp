@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,17 +34,66 @@ QColor Fill(const QWidget* widget) { return widget->palette().color(widget->back
 
 // The screens the layout is checked on; the effective resolution is Qt's logical DPI times the
 // device pixel ratio. At each, the window font is 13 pixels scaled by the resolution over 120; the
-// layout scales by the height of the text "0" in it over 16, the height at 120 pixels per inch.
-// The heights are those of the font standing in for MS Sans Serif, DejaVu Sans Condensed, whose
-// line is 1.164 em high (ascent 0.928, descent 0.236), rounded up.
+// layout scales by the height of the text "0" in it over its height at the design resolution.
 struct Screen {
   int dpi;
   int font_pixels;
   int text_height;
-  double scale() const { return text_height / 16.0; }
 };
-constexpr Screen kScreens[] = {
-    {96, 10, 12}, {106, 11, 13}, {120, 13, 16}, {144, 16, 19}, {192, 21, 25}};
+
+// The layout as form1_layout.txt stores it; see there.
+struct Layout {
+  int design_dpi = 0;
+  int banner_pixels = 0;
+  QRect window;
+  QHash<QString, QRect> controls;
+  QHash<QString, QColor> colours;
+  QList<Screen> screens;
+
+  const Screen* ScreenAt(int dpi) const {
+    for (const Screen& s : screens) {
+      if (s.dpi == dpi) return &s;
+    }
+    return nullptr;
+  }
+};
+
+// Reads the table; an empty Layout where a row cannot be read.
+Layout ReadLayout() {
+  Layout layout;
+  QFile file(QStringLiteral(":/form1_layout.txt"));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  while (!file.atEnd()) {
+    const QStringList fields =
+        QString::fromUtf8(file.readLine()).simplified().split(u' ', Qt::SkipEmptyParts);
+    if (fields.isEmpty() || fields[0].startsWith(u'#')) continue;
+    QList<int> numbers;
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+      bool ok = false;
+      const int value = fields[i].toInt(&ok);
+      if (ok) numbers.append(value);
+    }
+    const QString& row = fields[0];
+    const auto rect = [&](qsizetype from) {
+      return QRect(numbers[from], numbers[from + 1], numbers[from + 2], numbers[from + 3]);
+    };
+    if (row == u"design" && numbers.size() == 2) {
+      layout.design_dpi = numbers[0];
+      layout.banner_pixels = numbers[1];
+    } else if (row == u"window" && numbers.size() == 4) {
+      layout.window = rect(0);
+    } else if (row == u"control" && fields.size() == 7 && numbers.size() == 4) {
+      layout.controls.insert(fields[1], rect(0));
+    } else if (row == u"colour" && fields.size() == 5 && numbers.size() == 3) {
+      layout.colours.insert(fields[1], QColor(numbers[0], numbers[1], numbers[2]));
+    } else if (row == u"screen" && numbers.size() == 3) {
+      layout.screens.append({numbers[0], numbers[1], numbers[2]});
+    } else {
+      return {};
+    }
+  }
+  return layout;
+}
 
 int Scaled(int design, double scale) { return int(std::lround(design * scale)); }
 
@@ -53,7 +104,11 @@ class LayoutTest : public QObject {
 
  private:
   std::unique_ptr<TForm1> form_;
+  Layout layout_;
   Screen screen_{};
+  Screen design_{};
+
+  double Scale() const { return screen_.text_height / double(design_.text_height); }
 
   int Slack() const { return form_->devicePixelRatioF() == 1 ? 0 : 1; }
 
@@ -65,14 +120,14 @@ class LayoutTest : public QObject {
   void initTestCase() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int dpi = qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
-    bool known = false;
-    for (const Screen& s : kScreens) {
-      if (s.dpi == dpi) {
-        screen_ = s;
-        known = true;
-      }
-    }
-    QVERIFY2(known, "run with QT_FONT_DPI set to 96, 106, 120, 144 or 192");
+    layout_ = ReadLayout();
+    QVERIFY2(!layout_.screens.isEmpty(), "form1_layout.txt cannot be read");
+    const Screen* design = layout_.ScreenAt(layout_.design_dpi);
+    QVERIFY2(design, "form1_layout.txt has no screen at the design resolution");
+    design_ = *design;
+    const Screen* known = layout_.ScreenAt(dpi);
+    QVERIFY2(known, "run with QT_FONT_DPI set to a resolution in form1_layout.txt");
+    screen_ = *known;
     form_ = std::make_unique<TForm1>();
     ShowAtStoredPlace(*form_);
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -85,9 +140,11 @@ class LayoutTest : public QObject {
     const QRect outer = DeviceRect(form_.get(), form_->frameGeometry());
     // Whole logical pixels reach every device pixel only at a device pixel ratio of one.
     const int slack = Slack();
-    QVERIFY2(std::abs(outer.x() - 192) <= slack && std::abs(outer.y() - 161) <= slack,
+    const QRect stored = layout_.window;
+    QVERIFY2(std::abs(outer.x() - stored.x()) <= slack && std::abs(outer.y() - stored.y()) <= slack,
              qPrintable(QStringLiteral("place %1, %2").arg(outer.x()).arg(outer.y())));
-    QVERIFY2(std::abs(outer.width() - 696) <= slack && std::abs(outer.height() - 480) <= slack,
+    QVERIFY2(std::abs(outer.width() - stored.width()) <= slack &&
+                 std::abs(outer.height() - stored.height()) <= slack,
              qPrintable(QStringLiteral("size %1 x %2").arg(outer.width()).arg(outer.height())));
     QVERIFY(form_->frameGeometry() != form_->geometry());
   }
@@ -100,56 +157,60 @@ class LayoutTest : public QObject {
     const double device_pixels =
         form_->font().pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
     QCOMPARE(qRound(device_pixels), screen_.font_pixels);
-    QCOMPARE(qRound(13.0 * screen_.dpi / 120), screen_.font_pixels);
+    QCOMPARE(qRound(double(design_.font_pixels) * screen_.dpi / design_.dpi), screen_.font_pixels);
   }
 
   void controls_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("design");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QColor>("colour");
     const QPalette system = QApplication::palette();
     const QColor face = system.color(QPalette::Button);
     const QColor window = system.color(QPalette::Base);
     const QColor info = system.color(QPalette::ToolTipBase);
-    auto row = [](const char* name, QRect design, const QString& caption, const QColor& colour) {
-      QTest::newRow(name) << QString::fromLatin1(name) << design << caption << colour;
+    // A control's own background where the table gives one, else the theme's.
+    auto row = [this](const char* name, const QString& caption, const QColor& theme) {
+      const QString control = QString::fromLatin1(name);
+      QTest::newRow(name) << control << caption << layout_.colours.value(control, theme);
     };
-    row("Edit1", {56, 96, 233, 24}, "0", window);
-    row("Edit2", {56, 160, 233, 24}, "0", window);
-    row("Edit3", {384, 96, 233, 24}, "0", window);
-    row("Button1", {56, 216, 105, 25}, "умножение", face);
-    row("Button2", {56, 264, 105, 25}, "сложение", face);
-    row("Edit4", {392, 392, 241, 24}, "", window);
-    row("Edit5", {392, 320, 233, 24}, "0", window);
-    row("Button3", {56, 304, 105, 25}, "очистить", face);
-    row("Memo1", {56, 392, 121, 25}, "www.qt.io", QColor(0, 255, 255));
-    row("Label1", {56, 72, 49, 16}, "число 1", face);
-    row("Label2", {56, 136, 49, 16}, "число 2", face);
-    row("Label3", {384, 72, 69, 16}, "результат", face);
-    row("Label4", {384, 160, 1, 17}, "", face);
-    row("Label5", {48, 16, 572, 37}, "         сложение/умножение чисел           ",
-        QColor(166, 202, 240));
-    row("Label6", {392, 360, 81, 16}, "для заметок", info);
-    row("Label7", {392, 296, 154, 16}, "предыдущий результат", info);
+    row("Edit1", "0", window);
+    row("Edit2", "0", window);
+    row("Edit3", "0", window);
+    row("Button1", "умножение", face);
+    row("Button2", "сложение", face);
+    row("Edit4", "", window);
+    row("Edit5", "0", window);
+    row("Button3", "очистить", face);
+    row("Memo1", "www.qt.io", window);
+    row("Label1", "число 1", face);
+    row("Label2", "число 2", face);
+    row("Label3", "результат", face);
+    row("Label4", "", face);
+    row("Label5", "         сложение/умножение чисел           ", face);
+    row("Label6", "для заметок", info);
+    row("Label7", "предыдущий результат", info);
   }
 
   void controls() {
     QFETCH(QString, name);
-    QFETCH(QRect, design);
     QFETCH(QString, caption);
     QFETCH(QColor, colour);
     auto* control = form_->client->findChild<QWidget*>(name);
     QVERIFY(control);
+    QVERIFY2(layout_.controls.contains(name), "form1_layout.txt lacks the control");
+    const QRect design = layout_.controls.value(name);
     const QRect actual = DeviceRect(control, control->geometry());
-    const double scale = screen_.scale();
+    const double scale = Scale();
     // Edges: left, top, and right and bottom one past the last pixel, as the layout scales them.
     const int left = Scaled(design.left(), scale);
     const int top = Scaled(design.top(), scale);
     const int right = Scaled(design.left() + design.width(), scale);
     int bottom = Scaled(design.top() + design.height(), scale);
-    // Edit fields are as high as their font makes them: 24 pixels where the text is 16.
-    if (qobject_cast<QLineEdit*>(control)) bottom = top + screen_.text_height + 24 - 16;
+    // Edit fields are as high as their font makes them: their stored height where the text is as
+    // high as at the design resolution.
+    if (qobject_cast<QLineEdit*>(control)) {
+      bottom = top + screen_.text_height + design.height() - design_.text_height;
+    }
     const QString seen = QStringLiteral("edges %1, %2, %3, %4; the layout's %5, %6, %7, %8")
                              .arg(actual.left())
                              .arg(actual.top())
@@ -167,14 +228,17 @@ class LayoutTest : public QObject {
       // the banner within 2 %. Elsewhere the captions grow with the font, not with the layout,
       // give or take the 2 % that hinting at another size makes.
       const bool banner = name == "Label5";
-      const double font_scale = banner ? Scaled(33, scale) / 33.0 : screen_.font_pixels / 13.0;
+      const double font_scale =
+          banner ? Scaled(layout_.banner_pixels, scale) / double(layout_.banner_pixels)
+                 : screen_.font_pixels / double(design_.font_pixels);
       // A stand-in fitted to the stored sizes by the build is held to them; where the build names
       // a font as it is drawn (Windows' Microsoft Sans Serif), to the caption's own size.
       const bool fitted = (banner ? LONGCALC_BANNER_STRETCH : LONGCALC_LAYOUT_STRETCH) != 0;
       const int width = fitted ? Scaled(design.width(), font_scale)
                                : qCeil(QFontMetricsF(label->font()).horizontalAdvance(caption) *
                                        control->devicePixelRatioF());
-      int width_slack = banner ? width * 2 / 100 : 2 + (screen_.dpi == 120 ? 0 : width / 50);
+      int width_slack =
+          banner ? width * 2 / 100 : 2 + (screen_.dpi == design_.dpi ? 0 : width / 50);
       // At a device pixel ratio of 2 Qt lays text out at half the pixel size (10.5 pixels at 192
       // dpi), where hinting makes the captions up to 7 % wider than at 21.
       if (slack > 0) width_slack = width * 7 / 100;
@@ -229,7 +293,7 @@ class LayoutTest : public QObject {
     QCOMPARE(font.family(), QStringLiteral(LONGCALC_BANNER_FAMILY));
     const double device_pixels =
         font.pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
-    QCOMPARE(qRound(device_pixels), Scaled(33, screen_.scale()));
+    QCOMPARE(qRound(device_pixels), Scaled(layout_.banner_pixels, Scale()));
   }
 
   // Each stand-in the build names is drawn at the stretch that fits it to the stored captions (0:
@@ -265,7 +329,7 @@ class LayoutTest : public QObject {
 
     QCOMPARE(form_->Label4->text(), QString());
     QCOMPARE(form_->Label4->size(), empty);
-    QVERIFY2(message.width() > 60 * screen_.scale() / form_->devicePixelRatioF(),
+    QVERIFY2(message.width() > 60 * Scale() / form_->devicePixelRatioF(),
              qPrintable(QString::number(message.width())));
     QCOMPARE(message.height(), empty.height());
   }

@@ -6,20 +6,10 @@
 # Usage: platform_choice_test.sh LONGCALC
 set -uo pipefail
 longcalc=$1
-weston_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
-  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
-  [ -n "$weston_pid" ] && wait "$weston_pid" 2>/dev/null
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../scripts/desktop.sh"
 
 socket=longcalc-test-$$
-weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >/dev/null 2>&1 &
-weston_pid=$!
-source "$(dirname "$0")/../../scripts/xvfb.sh"
+start_process /dev/null weston --backend=headless-backend.so --socket="$socket" --idle-time=0
 wait_until 120 "Weston's socket" test -S "$XDG_RUNTIME_DIR/$socket" || exit 1
 
 # The session as a Wayland desktop other than GNOME presents it to Qt, which then picks Wayland.
@@ -33,18 +23,14 @@ failures=0
 run_on() {
   local seconds=$1
   shift
-  env "$@" "$longcalc" >/dev/null 2>&1 &
-  app_pid=$!
   local where=elsewhere
-  local deadline=$((SECONDS + seconds))
-  while [ $SECONDS -lt $deadline ]; do
-    if xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; then where=x11; break; fi
-    kill -0 "$app_pid" 2>/dev/null || { where=exited; break; }
-    sleep 0.1
-  done
-  kill "$app_pid" 2>/dev/null
-  wait "$app_pid" 2>/dev/null
-  app_pid=
+  start_process /dev/null env "$@" "$longcalc"
+  wait_for_window "$seconds" "$started_pid" 2>/dev/null
+  case $? in
+    0) where=x11 ;;
+    2) where=exited ;;
+  esac
+  stop_process "$started_pid"
   echo "$where"
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Starts the calculator on a virtual X display with a window manager at one resolution and checks,
+"""Starts the calculator on the X display with a window manager that desktop_session.sh made, at
+one resolution given in Xft.dpi, and checks,
 from outside the program, that its frame and every control are where the layout puts them, and that
 the window carries its icon.
 
-Usage: real_window_test.py LONGCALC DPI   (LONGCALC: the built program)
+Usage: desktop_session.sh --x11-only --xft-dpi DPI real_window_test.py LONGCALC DPI
+(LONGCALC: the built program)
 
 The resolution reaches the program as X11 desktops give it, through the Xft.dpi resource. The
 frame is read with xwininfo as the window opens. Then the window is made large enough to show every
@@ -18,35 +20,22 @@ import re
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-LONGCALC, DPI = sys.argv[1], int(sys.argv[2])
+import form1_layout
+import ppm
 
-# The layout at 120 pixels per inch: kind, left, top, width, height. A label's size is its caption's.
-LAYOUT = {
-    "Edit1": ("edit", 56, 96, 233, 24),
-    "Edit2": ("edit", 56, 160, 233, 24),
-    "Edit3": ("edit", 384, 96, 233, 24),
-    "Button1": ("button", 56, 216, 105, 25),
-    "Button2": ("button", 56, 264, 105, 25),
-    "Edit4": ("edit", 392, 392, 241, 24),
-    "Edit5": ("edit", 392, 320, 233, 24),
-    "Button3": ("button", 56, 304, 105, 25),
-    "Memo1": ("memo", 56, 392, 121, 25),
-    "Label1": ("label", 56, 72, 49, 16),
-    "Label2": ("label", 56, 136, 49, 16),
-    "Label3": ("label", 384, 72, 69, 16),
-    "Label4": ("label", 384, 160, 1, 17),
-    "Label5": ("banner", 48, 16, 572, 37),
-    "Label6": ("label", 392, 360, 81, 16),
-    "Label7": ("label", 392, 296, 154, 16),
-}
-WINDOW = (192, 161, 696, 480)
-DESIGN_DPI, DESIGN_FONT_PIXELS, DESIGN_TEXT_HEIGHT, DESIGN_BANNER_PIXELS = 120, 13, 16, 33
-# The height of the text "0" in the window font, DejaVu Sans Condensed, at each size it is drawn in.
-TEXT_HEIGHTS = {10: 12, 13: 16, 16: 19, 21: 25}
-SKY_BLUE = (166, 202, 240)
+LONGCALC, DPI = sys.argv[1], int(sys.argv[2])
+DESKTOP_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                          "desktop.sh")
+
+LAYOUT = form1_layout.CONTROLS
+WINDOW = form1_layout.WINDOW
+DESIGN_DPI, DESIGN_BANNER_PIXELS = form1_layout.DESIGN_DPI, form1_layout.BANNER_PIXELS
+DESIGN_FONT_PIXELS, DESIGN_TEXT_HEIGHT = form1_layout.SCREENS[DESIGN_DPI]
+# The height of the text "0" in the window font at each size it is drawn in.
+TEXT_HEIGHTS = dict(form1_layout.SCREENS.values())
+SKY_BLUE = form1_layout.COLOURS["Label5"]
 # The client size that shows the whole layout at up to 192 pixels per inch.
 LARGE = (1060, 820)
 # Outside each edge the screenshot is searched this far for the edge.
@@ -75,28 +64,8 @@ def expected_places():
     return places, font_pixels, text_height, nearest(DESIGN_BANNER_PIXELS * ratio)
 
 
-class Screenshot:
-    """The root window as RGB pixels, read from a binary PPM."""
-
-    def __init__(self, display):
-        data = subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8",
-                               "ppm:-"], check=True, capture_output=True).stdout
-        fields, offset = [], 0
-        while len(fields) < 4:
-            while data[offset:offset + 1].isspace():
-                offset += 1
-            end = offset
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[offset:end])
-            offset = end
-        assert fields[0] == b"P6" and fields[3] == b"255", fields
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[offset + 1:]
-
-    def at(self, x, y):
-        i = 3 * (y * self.width + x)
-        return tuple(self.pixels[i:i + 3])
+class Screenshot(ppm.Screenshot):
+    """The root window, with the edges of what is drawn on it."""
 
     def outline(self, origin, place, background):
         """The edges of the outline drawn around place: on each side, the first pixel that is not the
@@ -165,43 +134,16 @@ def frame_of(display, window):
 
 
 class Desktop:
-    """Xvfb on a display it chooses itself, the resolution in Xft.dpi, and openbox."""
+    """The X display in DISPLAY, with its window manager and the resolution in Xft.dpi."""
 
     def __init__(self):
         self.processes = []
-        read_end, write_end = os.pipe()
-        self.processes.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL))
-        os.close(write_end)
-        with os.fdopen(read_end) as display_number:
-            self.display = ":" + display_number.readline().strip()
-        self.environment = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        self.display = os.environ["DISPLAY"]
+        self.environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
         for variable in ("QT_FONT_DPI", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                          "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY",
                          "WAYLAND_DISPLAY"):
             self.environment.pop(variable, None)
-        # Xvfb keeps the resource while it does not reset: -noreset above.
-        subprocess.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi: {DPI}\n", text=True,
-                       env=self.environment, check=True)
-        self.processes.append(subprocess.Popen(["openbox"], env=self.environment,
-                                               stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL))
-        self.wait_for(lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.environment,
-            capture_output=True).stdout, "openbox")
-
-    @staticmethod
-    def wait_for(condition, what, seconds=120):
-        """Waits generously for what a busy machine may be slow to start, and not a moment more."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            result = condition()
-            if result:
-                return result
-            time.sleep(0.05)
-        sys.exit(f"waited {seconds}s for {what}, in vain")
 
     def settled(self, window):
         """The frame's geometry once it has stood still for half a second."""
@@ -217,11 +159,13 @@ class Desktop:
         """Starts the calculator and returns its window once it is mapped and painted."""
         program = subprocess.Popen([LONGCALC, *arguments], env=self.environment)
         self.processes.append(program)
-        window = self.wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(program.pid), "--name", "^Form1$"],
-            env=self.environment, capture_output=True, text=True).stdout.split()[:1],
-            "the calculator's window")[0]
-        return program, window
+        # The desktop library's wait, which gives up at once when the program has ended.
+        found = subprocess.run(
+            ["bash", "-c", 'source "$0" && wait_for_window 120 "$1" && echo "$window"', DESKTOP_SH,
+             str(program.pid)], env=self.environment, stdout=subprocess.PIPE, text=True)
+        if found.returncode != 0:
+            sys.exit("the calculator's window did not appear")
+        return program, found.stdout.strip()
 
     def stop(self, process):
         process.terminate()
@@ -320,7 +264,7 @@ def main():
         client = window_geometry(desktop.display, window)
         check("enlarged client", client[2:], LARGE)
         origin = client[:2]
-        shot = Screenshot(desktop.display)
+        shot = Screenshot()
         background = shot.at(origin[0] + 2, origin[1] + 2)
         for name, (kind, *_) in LAYOUT.items():
             place = places[name]
