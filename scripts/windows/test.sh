@@ -5,7 +5,7 @@
 # uninstall that leaves nothing); and the ctest tests. Needs what build.sh made.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-source scripts/xvfb.sh
+source scripts/desktop.sh
 ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
 load_dependencies
 fail() {
@@ -21,15 +21,9 @@ done
 
 # Wine's menu builder would copy the installer's shortcut into the desktop's own menus.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-xvfb_pid="" wm_pid="" app_pid="" prefixes=()
-stop_display() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
-  local prefix
-  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap stop_display EXIT
+prefixes=()
+# Each prefix's Wine server goes too, once the display and what ran on it have stopped.
+at_exit 'for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done'
 # Wine draws even Qt's offscreen windows through its X11 driver.
 start_xvfb "$build_dir" -screen 0 1280x1024x24
 
@@ -73,26 +67,13 @@ copy_field() {
   sleep 0.5
   timeout 10 xclip -o -selection clipboard || true
 }
-# find_window: the visible window Form1, waited for up to 60 s. A search fails now and then when
-# a window of Wine's goes while it is looked at; it is simply made again.
-find_window() {
-  local _ window
-  for _ in $(seq 120); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
-    if [ -n "$window" ]; then
-      echo "$window"
-      return 0
-    fi
-    sleep 0.5
-  done
-  return 1
-}
 use_program() {
-  local window
-  wine "$1" >/dev/null 2>&1 &
-  app_pid=$!
-  window=$(find_window) || true
-  if [ -n "$window" ]; then
+  local app_pid
+  start_process /dev/null wine "$1"
+  app_pid=$started_pid
+  # A search fails now and then when a window of Wine's goes while it is looked at; the wait
+  # simply searches again.
+  if wait_for_window 60; then
     xdotool windowactivate --sync "$window"
     sleep 1  # keys sent before Wine gives the first field the focus are lost
     xdotool type --delay 80 12345678901
@@ -104,9 +85,7 @@ use_program() {
   else
     seen="no window Form1 within 60 s"
   fi
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
+  stop_process "$app_pid"
   wineserver -w
 }
 # check_program NAME EXE: EXE computes a product right.
@@ -119,9 +98,7 @@ check_program() {
     [ "$seen" = "$expected" ] && break
     echo "$1, attempt $attempt: $seen" >&2
   done
-  kill "$wm_pid" 2>/dev/null || true
-  wait "$wm_pid" 2>/dev/null || true
-  wm_pid=""
+  stop_process "$wm_pid"
   [ "$seen" = "$expected" ] || exit 1
   echo "$1: $seen"
 }
