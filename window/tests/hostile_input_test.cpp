@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "form1.h"
+#include "messages.h"
+#include "qt_text.h"
 #include "simulated_user.h"
 #include "start_up.h"
 
 namespace longcalc {
 namespace {
 
-const QString kProductTooLong = QStringLiteral("большие числа");
-const QString kFirstAddendTooLong = QStringLiteral("1-ое большое число");
-const QString kSecondAddendTooLong = QStringLiteral("2-ое большое число");
 // An optional "-" and digits; zero carries no sign.
 const QRegularExpression kWellFormedResult(QStringLiteral("^(-?0*[1-9][0-9]*|0+)$"));
 
@@ -74,8 +73,9 @@ class HostileInputTest : public QObject {
     QCOMPARE(form_->Edit4->text(), notes);
     QCOMPARE(form_->Memo1->toPlainText(), memo);
     const QString message = form_->Label4->text();
-    QVERIFY2(message.isEmpty() || message == kProductTooLong || message == kFirstAddendTooLong ||
-                 message == kSecondAddendTooLong,
+    QVERIFY2(message.isEmpty() || message == ToQString(kProductTooLong) ||
+                 message == ToQString(kFirstAddendTooLong) ||
+                 message == ToQString(kSecondAddendTooLong),
              qPrintable(message));
     if (button == form_->Button3) {
       QCOMPARE(form_->Edit3->text(), former_result);
@@ -132,9 +132,9 @@ class HostileInputTest : public QObject {
     QCOMPARE(field->text().size(), digits);
     QCOMPARE(field->text(), WithoutSpaces(pasted));
     ClickButton(form_->Button1);
-    QCOMPARE(form_->Label4->text(), kProductTooLong);
+    QCOMPARE(form_->Label4->text(), ToQString(kProductTooLong));
     ClickButton(form_->Button2);
-    QCOMPARE(form_->Label4->text(), second ? kSecondAddendTooLong : kFirstAddendTooLong);
+    QCOMPARE(form_->Label4->text(), ToQString(second ? kSecondAddendTooLong : kFirstAddendTooLong));
     const qint64 clicks_ms = timer.elapsed();
     QCOMPARE(form_->Edit3->text(), QStringLiteral("0"));
     QCOMPARE(field->text(), WithoutSpaces(pasted));

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "commands.h"
 #include "fonts.h"
 #include "form1.h"
 #include "start_up.h"
@@ -258,7 +259,7 @@ class LayoutTest : public QObject {
 
   void messageLineWidensAndNarrows() {
     const QSize empty = form_->Label4->size();
-    form_->Edit1->setText(QString(36, u'1'));
+    form_->Edit1->setText(QString(kMaxProductChars + 1, u'1'));
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
     const QSize message = form_->Label4->size();
     QTest::keyClick(form_->Edit1, Qt::Key_Backspace);

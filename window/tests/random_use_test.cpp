@@ -14,6 +14,7 @@
 #include <random>
 
 #include "click_check.h"
+#include "commands.h"
 #include "form1.h"
 #include "qt_text.h"
 #include "simulated_user.h"
@@ -91,8 +92,18 @@ class RandomUseTest : public QObject {
   // What a user pastes: grouped numbers around every length limit, with or without a sign, zeros,
   // hexadecimal, or text with strange characters in it.
   QString Snippet() {
-    static constexpr std::array<std::uint64_t, 12> kLengths = {1,  9,  10, 17, 18, 19,
-                                                               20, 34, 35, 36, 37, 38};
+    static constexpr std::array<std::uint64_t, 12> kLengths = {1,
+                                                               9,
+                                                               10,
+                                                               17,
+                                                               18,
+                                                               19,
+                                                               20,
+                                                               kMaxProductChars - 1,
+                                                               kMaxProductChars,
+                                                               kMaxProductChars + 1,
+                                                               kMaxAddendChars,
+                                                               kMaxAddendChars + 1};
     switch (Below(5)) {
       case 0: {
         QString number = Digits(kLengths[Below(kLengths.size())]);
