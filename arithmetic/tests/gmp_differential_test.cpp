@@ -130,7 +130,7 @@ TEST(GmpDifferentialTest, ProductsAreExactWithTheirLeadingZeros) {
   for (std::size_t l1 = 0; l1 <= kMaxProductChars + 1; ++l1) {
     for (std::size_t l2 = 0; l1 + l2 <= kMaxProductChars + 1; ++l2) {
       for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
-        const Text a = T(generator.Make(l1)), b = T(generator.Make(l2));
+        const Text a = FromAscii(generator.Make(l1)), b = FromAscii(generator.Make(l2));
         ASSERT_EQ(Fault(Multiply, test_support::ExpectedProduct, a, b), "");
       }
     }
@@ -142,7 +142,7 @@ TEST(GmpDifferentialTest, SumsAreExactWithTheirLeadingZeros) {
   for (std::size_t l1 = 0; l1 <= kMaxAddendChars + 1; ++l1) {
     for (std::size_t l2 = 0; l2 <= kMaxAddendChars + 1; ++l2) {
       for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
-        const Text a = T(generator.Make(l1)), b = T(generator.Make(l2));
+        const Text a = FromAscii(generator.Make(l1)), b = FromAscii(generator.Make(l2));
         ASSERT_EQ(Fault(Add, test_support::ExpectedSum, a, b), "");
       }
     }

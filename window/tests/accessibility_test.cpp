@@ -27,7 +27,7 @@
 #include "form1.h"
 #include "messages.h"
 #include "qt_text.h"
-#include "start_up.h"
+#include "screen_scaling.h"
 
 namespace {
 

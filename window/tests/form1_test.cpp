@@ -14,7 +14,7 @@
 #include "guarded.h"
 #include "messages.h"
 #include "qt_text.h"
-#include "start_up.h"
+#include "screen_scaling.h"
 
 namespace longcalc {
 namespace {

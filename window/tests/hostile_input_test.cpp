@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -13,14 +12,12 @@
 #include "form1.h"
 #include "messages.h"
 #include "qt_text.h"
+#include "result_format.h"
+#include "screen_scaling.h"
 #include "simulated_user.h"
-#include "start_up.h"
 
 namespace longcalc {
 namespace {
-
-// An optional "-" and digits; zero carries no sign.
-const QRegularExpression kWellFormedResult(QStringLiteral("^(-?0*[1-9][0-9]*|0+)$"));
 
 // A number of `characters` characters written in groups of three digits with a space after each,
 // as numbers are printed: "123 456 789 123 ...".
@@ -84,7 +81,7 @@ class HostileInputTest : public QObject {
     }
     QCOMPARE(form_->Edit5->text(), former_result);
     if (form_->Edit3->text() != former_result) {
-      QVERIFY2(kWellFormedResult.match(form_->Edit3->text()).hasMatch(),
+      QVERIFY2(test_support::IsWellFormedResult(ToText(form_->Edit3->text())),
                qPrintable(form_->Edit3->text()));
     }
   }

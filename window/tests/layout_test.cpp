@@ -17,7 +17,7 @@
 #include "commands.h"
 #include "fonts.h"
 #include "form1.h"
-#include "start_up.h"
+#include "screen_scaling.h"
 
 namespace longcalc {
 namespace {
@@ -248,8 +248,8 @@ class LayoutTest : public QObject {
     QFETCH(int, stretch);
     QFont font(family);
     font.setStretch(QFont::SemiExpanded);
-    QCOMPARE(FittedToCaptions(font).stretch(), stretch > 0 ? stretch : int(QFont::SemiExpanded));
-    QCOMPARE(FittedToCaptions(font).family(), family);
+    QCOMPARE(WithStandInStretch(font).stretch(), stretch > 0 ? stretch : int(QFont::SemiExpanded));
+    QCOMPARE(WithStandInStretch(font).family(), family);
   }
 
   void windowIsTheButtonFace() {

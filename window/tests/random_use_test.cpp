@@ -17,17 +17,15 @@
 #include "commands.h"
 #include "form1.h"
 #include "qt_text.h"
+#include "result_format.h"
+#include "screen_scaling.h"
 #include "simulated_user.h"
-#include "start_up.h"
 
 namespace longcalc {
 namespace {
 
 constexpr int kDefaultSteps = 20000;
 constexpr std::uint64_t kDefaultSeed = 20261222;
-
-// An optional "-" and digits; zero carries no sign.
-const QRegularExpression kWellFormedResult(QStringLiteral("^(-?0*[1-9][0-9]*|0+)$"));
 
 // An optional sign, then decimal digits only.
 bool IsCleanNumber(const QString& text) {
@@ -275,7 +273,7 @@ class RandomUseTest : public QObject {
         Check(form_->Edit1->text().isEmpty() && form_->Edit2->text().isEmpty(),
               "clearing left an operand");
       }
-      Check(result_typed || kWellFormedResult.match(form_->Edit3->text()).hasMatch(),
+      Check(result_typed || test_support::IsWellFormedResult(ToText(form_->Edit3->text())),
             "Edit3 holds \"" + form_->Edit3->text() + "\", which is not a result");
     }
     QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
