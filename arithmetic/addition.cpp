@@ -10,9 +10,13 @@
 namespace longcalc {
 namespace {
 
-constexpr std::size_t kMaxAddendChars = 37;               // each operand
 constexpr std::size_t kLowChars = 18;                     // characters of the low part
 constexpr Int128 kChunkBase = 1'000'000'000'000'000'000;  // 10^18
+
+// The split path's longest sum: the low digits, the digits of the high sum, under 16 times a
+// high part, and a sign.
+static_assert(ResultText::kCapacity >=
+              kLowChars + MaxDecimalDigits(kMaxAddendChars - kLowChars + 1) + 1);
 
 // An operand as base-10^18 parts that both carry its sign: value = high × 10^18 + low.
 struct Parts {

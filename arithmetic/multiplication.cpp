@@ -11,9 +11,13 @@
 namespace longcalc {
 namespace {
 
-constexpr std::size_t kMaxProductChars = 35;  // both operands together
 // A product of decimal operands this short in all fits 64 bits.
 constexpr std::size_t kMaxDirectChars = 19;
+
+// The digit path's longest product: all but one character of the walked operand as digits, the
+// upper part below 10 times a multiplier of at most half the characters, and a sign.
+static_assert(ResultText::kCapacity >=
+              (kMaxProductChars - 1) + MaxDecimalDigits(kMaxProductChars / 2) + 1 + 1);
 
 // Prepends the digits of multiplier × walked, walking `walked` from its last character to its
 // first, one result digit per step; a character that is not a decimal digit counts as 0 at its

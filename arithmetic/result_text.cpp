@@ -3,6 +3,14 @@
 namespace longcalc {
 namespace {
 
+// The number of decimal digits of `magnitude`; zero has one.
+template <typename Magnitude>
+[[maybe_unused]] std::size_t DecimalLength(Magnitude magnitude) {
+  std::size_t length = 1;
+  for (; magnitude >= 10; magnitude /= 10) ++length;
+  return length;
+}
+
 // The writers below step back from `front`, a local pointer that stays in a register, and give
 // the new front.
 
@@ -70,14 +78,19 @@ char32_t* WriteDecimal(UInt128 magnitude, char32_t* front) {
 }  // namespace
 
 void ResultText::PrependDigits(std::uint64_t value, std::size_t count) {
+  assert(Room() >= count);
   front_ = WriteDigits(value, count, front_);
 }
 
 void ResultText::PrependDecimal(std::uint64_t magnitude) {
+  assert(Room() >= DecimalLength(magnitude));
   front_ = WriteDecimal(magnitude, front_);
 }
 
-void ResultText::PrependDecimal(UInt128 magnitude) { front_ = WriteDecimal(magnitude, front_); }
+void ResultText::PrependDecimal(UInt128 magnitude) {
+  assert(Room() >= DecimalLength(magnitude));
+  front_ = WriteDecimal(magnitude, front_);
+}
 
 void ResultText::PrependSignedDecimal(Int128 value) {
   PrependDecimal(value < 0 ? UInt128(0) - UInt128(value) : UInt128(value));

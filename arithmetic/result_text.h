@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,23 +22,32 @@ struct DigitPairs {
 };
 inline constexpr DigitPairs kDigitPairs;
 
+// An upper bound on the decimal digits of a magnitude read from `chars` characters: each character
+// adds at most one hexadecimal digit, which is below 5/4 of a decimal digit.
+constexpr std::size_t MaxDecimalDigits(std::size_t chars) { return (5 * chars + 3) / 4; }
+
 // A result text, written from its last character to its first into a buffer of its own, so that
-// showing it in a field needs no allocation. It holds up to 64 characters, more than any text the
-// commands and Int128ToText write: a sign and 39 digits at most, or on the digit path a sign, 34
-// walked digits and an upper part below 10 times the multiplier (at most 21 digits).
+// showing it in a field needs no allocation. Each command states with a static_assert that its
+// longest text fits kCapacity; every Prepend checks its room where assertions are on.
 class ResultText {
  public:
+  static constexpr std::size_t kCapacity = 64;
+
   ResultText() = default;
   ResultText(const ResultText&) = delete;
   ResultText& operator=(const ResultText&) = delete;
 
-  TextView View() const { return TextView(front_, std::size_t(chars_ + kRoom - front_)); }
+  TextView View() const { return TextView(front_, std::size_t(chars_ + kCapacity - front_)); }
 
-  void Prepend(char32_t c) { *--front_ = c; }
+  void Prepend(char32_t c) {
+    assert(Room() >= 1);
+    *--front_ = c;
+  }
 
   // The two digits of `pair` (below 100), leading zero included, in one copy of both characters:
   // one load and one store.
   void PrependPair(std::uint32_t pair) {
+    assert(Room() >= 2);
     front_ -= 2;
     std::memcpy(front_, kDigitPairs.chars + 2 * pair, 2 * sizeof(char32_t));
   }
@@ -53,9 +63,13 @@ class ResultText {
   void PrependSignedDecimal(Int128 value);
 
  private:
-  static constexpr std::size_t kRoom = 64;
-  char32_t chars_[kRoom];
-  char32_t* front_ = chars_ + kRoom;
+  std::size_t Room() const { return std::size_t(front_ - chars_); }
+
+  char32_t chars_[kCapacity];
+  char32_t* front_ = chars_ + kCapacity;
 };
+
+// Int128ToText and the commands' short paths write a sign and the 39 digits of 2^127 at most.
+static_assert(ResultText::kCapacity >= 1 + 39);
 
 }  // namespace longcalc

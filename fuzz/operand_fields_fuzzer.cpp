@@ -6,6 +6,7 @@
 
 #include "fuzz_texts.h"
 #include "memory_form_texts.h"
+#include "messages.h"
 #include "operand_fields.h"
 #include "oracle.h"
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   texts.Write(other_field, other);
   texts.Write(Field::Edit3, U"12");
   texts.Write(Field::Edit5, U"34");
-  texts.Write(Field::Label4, U"большие числа");
+  texts.Write(Field::Label4, kProductTooLong);
   const Text other_kept(texts.Read(other_field));
   const int changes_before = texts.Changes(field);
 
@@ -52,16 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(
       texts.Read(Field::Edit3) == TextView(U"12") && texts.Read(Field::Edit5) == TextView(U"34"),
       about + " changed a result field");
-  const TextView expected_message = typed == U"0" ? U"большие числа" : U"";
+  const TextView expected_message = typed == U"0" ? kProductTooLong : U"";
   FUZZ_CHECK(texts.Read(Field::Label4) == expected_message, about + " left the message wrong");
 
   // Clearing empties both operands and clears the message only through an operand's change.
-  texts.Write(Field::Label4, U"большие числа");
+  texts.Write(Field::Label4, kProductTooLong);
   const bool any_text = !texts.Read(Field::Edit1).empty() || !texts.Read(Field::Edit2).empty();
   ClearOperands(texts);
   FUZZ_CHECK(texts.Read(Field::Edit1).empty() && texts.Read(Field::Edit2).empty(),
              about + ": clearing left an operand");
-  FUZZ_CHECK(texts.Read(Field::Label4) == (any_text ? TextView(U"") : TextView(U"большие числа")),
+  FUZZ_CHECK(texts.Read(Field::Label4) == (any_text ? TextView(U"") : kProductTooLong),
              about + ": clearing left the message wrong");
   return 0;
 }

@@ -13,6 +13,8 @@
 #include "accessible_line_edit.h"
 #include "accessible_memo.h"
 #include "at_spi_guard.h"
+#include "form1.h"
+#include "message_line.h"
 
 namespace longcalc {
 namespace {
@@ -91,7 +93,7 @@ class AccessibleAnnouncement final : public QAccessibleObject {
 // Qt asks each factory once for every class of the object, from the most derived one up, and
 // asks the factories installed last first.
 QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String("longcalc::TForm1")) {
+  if (class_name == QLatin1String(TForm1::staticMetaObject.className())) {
     return new AccessibleWindow(static_cast<QWidget*>(object));
   }
   if (class_name == QLatin1String("QLineEdit")) {
@@ -104,8 +106,7 @@ QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* objec
   if (class_name == QLatin1String("QScrollArea")) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
   }
-  if (class_name == QLatin1String("longcalc::FittedLabel") &&
-      object->objectName() == QLatin1String("Label4")) {
+  if (class_name == QLatin1String(MessageLine::staticMetaObject.className())) {
     return new AccessibleMessageLine(static_cast<QLabel*>(object));
   }
   if (class_name == QLatin1String("QObject") &&

@@ -18,7 +18,7 @@ void UseLayoutFont() {
   QGuiApplication::setFont(font);
 }
 
-QFont FittedToCaptions(QFont font) {
+QFont WithStandInStretch(QFont font) {
   struct StandIn {
     const char* family;
     int stretch;  // 0: as the family is drawn

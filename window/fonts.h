@@ -12,6 +12,6 @@ void UseLayoutFont();
 // The font with the horizontal stretch the build gives its family, which draws the layout's
 // captions at their stored widths in an installed font standing in for MS Sans Serif. Other
 // families come back as they are.
-QFont FittedToCaptions(QFont font);
+QFont WithStandInStretch(QFont font);
 
 }  // namespace longcalc

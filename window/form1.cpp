@@ -9,7 +9,7 @@
 #include "legible_text.h"
 #include "operand_fields.h"
 #include "qt_translations.h"
-#include "start_up.h"
+#include "screen_scaling.h"
 
 namespace longcalc {
 

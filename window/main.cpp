@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "form1.h"
-#include "start_up.h"
+#include "screen_scaling.h"
 #include "window_icon.h"
 
 int main(int argc, char* argv[]) {

@@ -51,10 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
                    U"314824432191309680913" + Repeat(U'0', 18)},
         CommandRow{"HighPartOfSpacesOnly", U"  " + Repeat(U'0', 16) + U"1", U"0",
                    Repeat(U'0', 18) + U"1"},
-        CommandRow{"FirstTooLong", Repeat(U'1', 38), U"1", U"", Text(kFirstAddendTooLong)},
-        CommandRow{"SecondTooLong", U"1", Repeat(U'1', 38), U"", Text(kSecondAddendTooLong)},
-        CommandRow{"BothTooLongFirstWins", Repeat(U'1', 38), Repeat(U'1', 40), U"",
-                   Text(kFirstAddendTooLong)}),
+        CommandRow{"ThirtyEightCharactersRefused", U"-" + Repeat(U'1', 37), U"1", U"",
+                   Text(kFirstAddendTooLong)},
+        CommandRow{"FirstTooLong", Repeat(U'1', kMaxAddendChars + 1), U"1", U"",
+                   Text(kFirstAddendTooLong)},
+        CommandRow{"SecondTooLong", U"1", Repeat(U'1', kMaxAddendChars + 1), U"",
+                   Text(kSecondAddendTooLong)},
+        CommandRow{"BothTooLongFirstWins", Repeat(U'1', kMaxAddendChars + 1),
+                   Repeat(U'1', kMaxAddendChars + 3), U"", Text(kFirstAddendTooLong)}),
     RowName);
 
 // A sign in front of either operand gives the exact signed sum on every path. On the split path

@@ -7,24 +7,18 @@
 #include "click_check.h"
 #include "form_texts.h"
 #include "gmp_oracle.h"
+#include "named_row.h"
 #include "test_text.h"
 
 namespace longcalc {
 
 // One calculation: the operands, and the result (or, for a refusal, the message) it must give.
-struct CommandRow {
-  const char* name;
+struct CommandRow : NamedRow {
   Text first;
   Text second;
   Text result;        // empty for a refusal
   Text message = {};  // empty for a computed result
 };
-
-inline void PrintTo(const CommandRow& row, std::ostream* os) { *os << row.name; }
-
-inline std::string RowName(const testing::TestParamInfo<CommandRow>& info) {
-  return info.param.name;
-}
 
 // Runs `command` on the row's operands in a window that already shows a result and a message,
 // and checks everything the command may and may not change. A well-formed result text is fixed

@@ -27,12 +27,9 @@ std::string ToString(Int128 v) { return Utf8(Int128ToText(v)); }
 
 std::string Decimal(const mpz_class& value) { return value.get_str(10); }
 
-struct StopRow {
-  const char* name;
+struct StopRow : NamedRow {
   char32_t stop;  // a character that ends a decimal number
 };
-
-void PrintTo(const StopRow& row, std::ostream* os) { *os << row.name; }
 
 class StopInsideRunTest : public testing::TestWithParam<StopRow> {};
 
@@ -43,7 +40,7 @@ TEST_P(StopInsideRunTest, ReadsTheDigitsBeforeIt) {
   for (std::size_t length = 1; length <= 38; ++length) {
     const std::string digits = Digits(length);
     for (std::size_t stop_at = 1; stop_at <= length; ++stop_at) {
-      Text text = T(digits);
+      Text text = FromAscii(digits);
       if (stop_at < length) text[stop_at] = GetParam().stop;
       const std::string expected = Decimal(mpz_class(digits.substr(0, stop_at), 10));
       EXPECT_EQ(ToString(TextToInt128(text)), expected)
@@ -60,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StopInsideRunTest,
                                          StopRow{"LargestCodePoint", U'\U0010FFFF'},
                                          StopRow{"ZeroPlusTwoTo31", char32_t(0x80000030)},
                                          StopRow{"AllBitsSet", char32_t(0xFFFFFFFF)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName);
 
 // Every number of digits a value can have, at the edges where one more digit or one more group
 // is needed, and with digits that differ from each other.
@@ -73,7 +70,7 @@ TEST(DecimalTextTest, WritesEveryLengthAsGmpDoes) {
     for (const mpz_class& value : {previous_power, mpz_class(power - 1), varied}) {
       if (value >= (mpz_class(1) << 127)) continue;  // beyond Int128
       const std::string text = Decimal(value);
-      const Int128 v = TextToInt128(T(text));
+      const Int128 v = TextToInt128(FromAscii(text));
       EXPECT_EQ(ToString(v), text);
       EXPECT_EQ(ToString(-v), "-" + text);
     }

@@ -127,10 +127,10 @@ constexpr int kSamplesPerLengths = 24;
 
 TEST(GmpDifferentialTest, ProductsAreExactWithTheirLeadingZeros) {
   OperandGenerator generator(20261222);
-  for (std::size_t l1 = 0; l1 <= 36; ++l1) {
-    for (std::size_t l2 = 0; l1 + l2 <= 36; ++l2) {
+  for (std::size_t l1 = 0; l1 <= kMaxProductChars + 1; ++l1) {
+    for (std::size_t l2 = 0; l1 + l2 <= kMaxProductChars + 1; ++l2) {
       for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
-        const Text a = T(generator.Make(l1)), b = T(generator.Make(l2));
+        const Text a = FromAscii(generator.Make(l1)), b = FromAscii(generator.Make(l2));
         ASSERT_EQ(Fault(Multiply, test_support::ExpectedProduct, a, b), "");
       }
     }
@@ -139,10 +139,10 @@ TEST(GmpDifferentialTest, ProductsAreExactWithTheirLeadingZeros) {
 
 TEST(GmpDifferentialTest, SumsAreExactWithTheirLeadingZeros) {
   OperandGenerator generator(19700101);
-  for (std::size_t l1 = 0; l1 <= 38; ++l1) {
-    for (std::size_t l2 = 0; l2 <= 38; ++l2) {
+  for (std::size_t l1 = 0; l1 <= kMaxAddendChars + 1; ++l1) {
+    for (std::size_t l2 = 0; l2 <= kMaxAddendChars + 1; ++l2) {
       for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
-        const Text a = T(generator.Make(l1)), b = T(generator.Make(l2));
+        const Text a = FromAscii(generator.Make(l1)), b = FromAscii(generator.Make(l2));
         ASSERT_EQ(Fault(Add, test_support::ExpectedSum, a, b), "");
       }
     }
@@ -151,8 +151,8 @@ TEST(GmpDifferentialTest, SumsAreExactWithTheirLeadingZeros) {
 
 TEST(GmpDifferentialTest, ProductsOfTextsThatAreNotCleanNumbersFollowTheirReading) {
   PieceGenerator generator(31415926);
-  for (std::size_t l1 = 0; l1 <= 36; ++l1) {
-    for (std::size_t l2 = 0; l1 + l2 <= 36; ++l2) {
+  for (std::size_t l1 = 0; l1 <= kMaxProductChars + 1; ++l1) {
+    for (std::size_t l2 = 0; l1 + l2 <= kMaxProductChars + 1; ++l2) {
       for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
         const Text a = generator.Make(l1), b = generator.Make(l2);
         ASSERT_EQ(Fault(Multiply, test_support::ExpectedProduct, a, b), "");
@@ -163,8 +163,8 @@ TEST(GmpDifferentialTest, ProductsOfTextsThatAreNotCleanNumbersFollowTheirReadin
 
 TEST(GmpDifferentialTest, SumsOfTextsThatAreNotCleanNumbersFollowTheirReading) {
   PieceGenerator generator(27182818);
-  for (std::size_t l1 = 0; l1 <= 38; ++l1) {
-    for (std::size_t l2 = 0; l2 <= 38; ++l2) {
+  for (std::size_t l1 = 0; l1 <= kMaxAddendChars + 1; ++l1) {
+    for (std::size_t l2 = 0; l2 <= kMaxAddendChars + 1; ++l2) {
       for (int sample = 0; sample < kSamplesPerLengths; ++sample) {
         const Text a = generator.MakeOperand(l1), b = generator.MakeOperand(l2);
         ASSERT_EQ(Fault(Add, test_support::ExpectedSum, a, b), "");

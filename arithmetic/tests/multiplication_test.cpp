@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{"ThirtyFiveCharacters", Repeat(U'1', 17), Repeat(U'0', 18), Repeat(U'0', 17)},
         CommandRow{"ThirtySixCharactersRefused", Repeat(U'1', 17), Repeat(U'0', 19), U"",
                    Text(kProductTooLong)},
-        CommandRow{"LongFirstRefused", Repeat(U'1', 36), U"", U"", Text(kProductTooLong)}),
+        CommandRow{"LongFirstRefused", Repeat(U'1', kMaxProductChars + 1), U"", U"",
+                   Text(kProductTooLong)}),
     RowName);
 
 // A sign in front of either operand gives the exact signed product on every path, with one "-"

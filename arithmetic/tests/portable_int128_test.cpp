@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "named_row.h"
+
 #if defined(__SIZEOF_INT128__)
 
 namespace longcalc {
@@ -31,13 +33,10 @@ std::string Halves(NativeUnsigned v) {
   return std::to_string(std::uint64_t(v >> 64)) + ":" + std::to_string(std::uint64_t(v));
 }
 
-struct PairRow {
-  const char* name;
+struct PairRow : NamedRow {
   NativeUnsigned a;
   NativeUnsigned b;
 };
-
-void PrintTo(const PairRow& row, std::ostream* os) { *os << row.name; }
 
 class PortableInt128Test : public testing::TestWithParam<PairRow> {};
 
@@ -97,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                             NativeUnsigned(-Native(kTen19))},
                     PairRow{"EqualHighsLowsDiffer", Make(5, 1), Make(5, 2)},
                     PairRow{"SignedMaximumAndMinimum", kSignBit - 1, kSignBit}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(PortableInt128Test, ConvertsIntegersAsTheCompilerDoes) {
   EXPECT_EQ(Halves(portable::UInt128(-1)), Halves(NativeUnsigned(-1)));

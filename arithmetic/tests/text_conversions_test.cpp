@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "named_row.h"
 #include "test_text.h"
 
 namespace longcalc {
@@ -13,13 +14,10 @@ using namespace std::string_literals;
 
 std::string ToString(Int128 v) { return Utf8(Int128ToText(v)); }
 
-struct ReadRow {
-  const char* name;
+struct ReadRow : NamedRow {
   Text text;
   Int128 expected;
 };
-
-void PrintTo(const ReadRow& row, std::ostream* os) { *os << row.name; }
 
 class TextToInt128Test : public testing::TestWithParam<ReadRow> {};
 
@@ -63,15 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"SaturatesBelow", U"-170141183460469231731687303715884105729", kInt128Min},
         ReadRow{"SaturatesLongHex", U"$FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", kInt128Max},
         ReadRow{"ZerosDoNotSaturate", Text(200, U'0') + U"12", 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
-struct WriteRow {
-  const char* name;
+struct WriteRow : NamedRow {
   Int128 value;
   const char* expected;
 };
-
-void PrintTo(const WriteRow& row, std::ostream* os) { *os << row.name; }
 
 class Int128ToTextTest : public testing::TestWithParam<WriteRow> {};
 
@@ -93,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteRow{"Ten38", kTen18* kTen18 * 100, "100000000000000000000000000000000000000"},
         WriteRow{"Max", kInt128Max, "170141183460469231731687303715884105727"},
         WriteRow{"Min", kInt128Min, "-170141183460469231731687303715884105728"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(Int128ToTextTest, ReadsBackEveryPowerOfTwoAndItsNeighbours) {
   Int128 power = 1;  // 2^bit
@@ -115,15 +110,12 @@ TEST(DigitValueTest, AgreesWithReadingTheOneCharacterText) {
   }
 }
 
-struct MagnitudeRow {
-  const char* name;
+struct MagnitudeRow : NamedRow {
   Text text;
   std::size_t length;  // the characters of `text` that the read is given
   UInt128 magnitude;
   bool negative;
 };
-
-void PrintTo(const MagnitudeRow& row, std::ostream* os) { *os << row.name; }
 
 class ReadSignedMagnitudeTest : public testing::TestWithParam<MagnitudeRow> {};
 
@@ -151,15 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MagnitudeRow{"PositiveSaturatesBelowTwoTo127",
                                  U"170141183460469231731687303715884105728", 39, kTwoTo127 - 1,
                                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
-struct SignRow {
-  const char* name;
+struct SignRow : NamedRow {
   Text text;
   bool negative;
 };
-
-void PrintTo(const SignRow& row, std::ostream* os) { *os << row.name; }
 
 class ReadsAsNegativeTest : public testing::TestWithParam<SignRow> {};
 
@@ -173,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignRow{"AfterSpaces", U"  -1", true}, SignRow{"Plus", U"+1", false},
                     SignRow{"Inside", U"1-1", false}, SignRow{"AfterTab", U"\t-1", false},
                     SignRow{"LoneMinus", U"-", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 }  // namespace
 }  // namespace longcalc

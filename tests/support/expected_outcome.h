@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "commands.h"
 #include "gmp_oracle.h"
 #include "messages.h"
 
@@ -38,15 +39,15 @@ inline mpz_class SplitAddend(TextView operand) {
   return StartsNegative(operand) ? mpz_class(-magnitude) : magnitude;
 }
 
-// The product: refused at 36 or more characters in all; up to 19 the product of the two texts
-// read as numbers, without leading zeros; beyond that the shorter text (the first when the
+// The product: refused beyond kMaxProductChars characters in all; up to 19 the product of the two
+// texts read as numbers, without leading zeros; beyond that the shorter text (the first when the
 // lengths are equal) read as a number times the longer one walked digit by digit, negative when
 // exactly one of the two texts starts with "-", with leading zeros up to one fewer digit than
 // the walked text has characters.
 inline ExpectedOutcome ExpectedProduct(TextView first, TextView second) {
   ExpectedOutcome outcome;
   const std::size_t total = first.size() + second.size();
-  if (total >= 36) {
+  if (total > kMaxProductChars) {
     outcome.refusal = kProductTooLong;
     return outcome;
   }
@@ -64,13 +65,13 @@ inline ExpectedOutcome ExpectedProduct(TextView first, TextView second) {
   return outcome;
 }
 
-// The sum: refused when an operand has 38 or more characters, the first one's message first; with
-// both up to 18 the sum of the texts read as numbers, without leading zeros; beyond that the sum
-// of the split addends, with leading zeros up to 19 digits.
+// The sum: refused when an operand has more than kMaxAddendChars characters, the first one's
+// message first; with both up to 18 the sum of the texts read as numbers, without leading zeros;
+// beyond that the sum of the split addends, with leading zeros up to 19 digits.
 inline ExpectedOutcome ExpectedSum(TextView first, TextView second) {
   ExpectedOutcome outcome;
-  if (first.size() >= 38 || second.size() >= 38) {
-    outcome.refusal = first.size() >= 38 ? kFirstAddendTooLong : kSecondAddendTooLong;
+  if (first.size() > kMaxAddendChars || second.size() > kMaxAddendChars) {
+    outcome.refusal = first.size() > kMaxAddendChars ? kFirstAddendTooLong : kSecondAddendTooLong;
     return outcome;
   }
   if (first.size() <= 18 && second.size() <= 18) {

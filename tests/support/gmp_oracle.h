@@ -10,6 +10,7 @@
 #include <string>
 
 #include "int128.h"
+#include "result_format.h"
 #include "text.h"
 
 // Independent checks for the tests and fuzz targets, computed with GMP, never with the code under
@@ -34,8 +35,6 @@ inline const mpz_class& Int128MinMpz() {
   static const mpz_class min = ToMpz(kInt128Min);
   return min;
 }
-
-inline bool IsDecimalDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 inline int HexValue(char32_t c) {
   if (IsDecimalDigit(c)) return int(c - U'0');
@@ -83,19 +82,6 @@ inline mpz_class ClampToInt128(const mpz_class& value) {
 inline bool StartsNegative(TextView text) {
   const std::size_t first = text.find_first_not_of(U' ');
   return first != TextView::npos && text[first] == U'-';
-}
-
-// A well-formed result: an optional "-", then at least one decimal digit; zero carries no sign.
-inline bool IsWellFormedResult(TextView text) {
-  const bool negative = !text.empty() && text.front() == U'-';
-  if (negative) text.remove_prefix(1);
-  if (text.empty() || !std::all_of(text.begin(), text.end(), IsDecimalDigit)) return false;
-  return !negative || text.find_first_not_of(U'0') != TextView::npos;
-}
-
-// Requires IsWellFormedResult(result).
-inline std::size_t DigitCount(TextView result) {
-  return result.front() == U'-' ? result.size() - 1 : result.size();
 }
 
 // Requires IsWellFormedResult(result).

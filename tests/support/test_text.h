@@ -10,7 +10,7 @@
 namespace longcalc {
 
 // Test rows are written in ASCII; the texts they stand for are code point sequences.
-inline Text T(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }
+inline Text FromAscii(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }
 
 inline Text Repeat(char32_t c, std::size_t count) { return Text(count, c); }
 

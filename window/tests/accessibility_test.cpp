@@ -23,8 +23,11 @@
 #include <vector>
 
 #include "accessible_text.h"
+#include "commands.h"
 #include "form1.h"
-#include "start_up.h"
+#include "messages.h"
+#include "qt_text.h"
+#include "screen_scaling.h"
 
 namespace {
 
@@ -175,12 +178,14 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
-    QTest::newRow("product too long") << Digits(20) << Digits(16) << "Button1"
-                                      << "большие числа";
-    QTest::newRow("first addend too long") << Digits(38) << Digits(1) << "Button2"
-                                           << "1-ое большое число";
-    QTest::newRow("second addend too long") << Digits(1) << Digits(38) << "Button2"
-                                            << "2-ое большое число";
+    QTest::newRow("product too long")
+        << Digits(20) << Digits(16) << "Button1" << longcalc::ToQString(longcalc::kProductTooLong);
+    QTest::newRow("first addend too long")
+        << Digits(longcalc::kMaxAddendChars + 1) << Digits(1) << "Button2"
+        << longcalc::ToQString(longcalc::kFirstAddendTooLong);
+    QTest::newRow("second addend too long")
+        << Digits(1) << Digits(longcalc::kMaxAddendChars + 1) << "Button2"
+        << longcalc::ToQString(longcalc::kSecondAddendTooLong);
   }
 
   void messageLineIsAnnouncedWhenItChanges() {
@@ -709,9 +714,9 @@ class AccessibilityTest : public QObject {
                                     << ""
                                     << "результат 0";
     // A message left by an earlier refusal stays on screen, and is not announced again.
-    QTest::newRow("sum after a refused product") << Digits(20) << Digits(16) << "Button2"
-                                                 << "большие числа"
-                                                 << "результат 12346913480236913479";
+    QTest::newRow("sum after a refused product")
+        << Digits(20) << Digits(16) << "Button2" << longcalc::ToQString(longcalc::kProductTooLong)
+        << "результат 12346913480236913479";
   }
 
   void resultIsAnnouncedOnceWithItsLabel() {
@@ -809,12 +814,13 @@ class AccessibilityTest : public QObject {
     QCOMPARE(Press(Qt::Key_Backtab), "Button1");
     QCOMPARE(Press(Qt::Key_Backtab), "Edit3");
     QCOMPARE(Press(Qt::Key_Backtab), "Edit2");
-    Type(Digits(38));
+    Type(Digits(longcalc::kMaxAddendChars + 1));
     QCOMPARE(Press(Qt::Key_Tab), "Edit3");
     QCOMPARE(Press(Qt::Key_Tab), "Button1");
     QCOMPARE(Press(Qt::Key_Tab), "Button2");
     QCOMPARE(Press(Qt::Key_Space), "Button2");
-    QCOMPARE(qobject_cast<QLabel*>(Control("Label4"))->text(), "2-ое большое число");
+    QCOMPARE(qobject_cast<QLabel*>(Control("Label4"))->text(),
+             longcalc::ToQString(longcalc::kSecondAddendTooLong));
   }
 
  private:

@@ -10,13 +10,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "commands.h"
 #include "guarded.h"
-#include "start_up.h"
+#include "messages.h"
+#include "qt_text.h"
+#include "screen_scaling.h"
 
 namespace longcalc {
 namespace {
-
-const QString kProductTooLong = QStringLiteral("большие числа");
 
 void Paste(QWidget* field, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
@@ -38,9 +39,9 @@ class Form1Test : public QObject {
 
   // A refused multiplication leaves its message in the message line.
   void RefuseAMultiplication() {
-    form_->Edit1->setText(QString(36, u'9'));
+    form_->Edit1->setText(QString(kMaxProductChars + 1, u'9'));
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(form_->Label4->text(), kProductTooLong);
+    QCOMPARE(form_->Label4->text(), ToQString(kProductTooLong));
   }
 
  private slots:
@@ -125,8 +126,8 @@ class Form1Test : public QObject {
   void otherCalculationKeepsTheMessage() {
     RefuseAMultiplication();
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
-    QCOMPARE(form_->Edit3->text(), QString(36, u'9'));
-    QCOMPARE(form_->Label4->text(), kProductTooLong);
+    QCOMPARE(form_->Edit3->text(), QString(kMaxProductChars + 1, u'9'));
+    QCOMPARE(form_->Label4->text(), ToQString(kProductTooLong));
   }
 
   void longPasteIsKept() {
@@ -135,7 +136,7 @@ class Form1Test : public QObject {
     Paste(form_->Edit1, digits);
     QCOMPARE(form_->Edit1->text(), digits);
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(form_->Label4->text(), kProductTooLong);
+    QCOMPARE(form_->Label4->text(), ToQString(kProductTooLong));
     for (QLineEdit* field : {form_->Edit2, form_->Edit3, form_->Edit4, form_->Edit5}) {
       QCOMPARE(field->maxLength(), std::numeric_limits<int>::max());
     }
@@ -151,7 +152,7 @@ class Form1Test : public QObject {
                                        << "34"
                                        << "" << 1 << 1;
     QTest::newRow("both empty keep the message") << ""
-                                                 << "" << kProductTooLong << 0 << 0;
+                                                 << "" << ToQString(kProductTooLong) << 0 << 0;
     QTest::newRow("only the second holds one") << ""
                                                << "34"
                                                << "" << 0 << 1;
@@ -167,7 +168,7 @@ class Form1Test : public QObject {
     form_->Edit2->setText(second);
     QTest::keyClicks(form_->Edit3, QStringLiteral("5"));
     QTest::keyClicks(form_->Edit4, QStringLiteral("note"));
-    form_->Label4->setText(kProductTooLong);
+    form_->Label4->setText(ToQString(kProductTooLong));
     QSignalSpy first_runs(form_->Edit1, &QLineEdit::textChanged);
     QSignalSpy second_runs(form_->Edit2, &QLineEdit::textChanged);
 

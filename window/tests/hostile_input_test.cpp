@@ -4,24 +4,20 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
 #include <vector>
 
 #include "form1.h"
+#include "messages.h"
+#include "qt_text.h"
+#include "result_format.h"
+#include "screen_scaling.h"
 #include "simulated_user.h"
-#include "start_up.h"
 
 namespace longcalc {
 namespace {
-
-const QString kProductTooLong = QStringLiteral("большие числа");
-const QString kFirstAddendTooLong = QStringLiteral("1-ое большое число");
-const QString kSecondAddendTooLong = QStringLiteral("2-ое большое число");
-// An optional "-" and digits; zero carries no sign.
-const QRegularExpression kWellFormedResult(QStringLiteral("^(-?0*[1-9][0-9]*|0+)$"));
 
 // A number of `characters` characters written in groups of three digits with a space after each,
 // as numbers are printed: "123 456 789 123 ...".
@@ -74,8 +70,9 @@ class HostileInputTest : public QObject {
     QCOMPARE(form_->Edit4->text(), notes);
     QCOMPARE(form_->Memo1->toPlainText(), memo);
     const QString message = form_->Label4->text();
-    QVERIFY2(message.isEmpty() || message == kProductTooLong || message == kFirstAddendTooLong ||
-                 message == kSecondAddendTooLong,
+    QVERIFY2(message.isEmpty() || message == ToQString(kProductTooLong) ||
+                 message == ToQString(kFirstAddendTooLong) ||
+                 message == ToQString(kSecondAddendTooLong),
              qPrintable(message));
     if (button == form_->Button3) {
       QCOMPARE(form_->Edit3->text(), former_result);
@@ -84,7 +81,7 @@ class HostileInputTest : public QObject {
     }
     QCOMPARE(form_->Edit5->text(), former_result);
     if (form_->Edit3->text() != former_result) {
-      QVERIFY2(kWellFormedResult.match(form_->Edit3->text()).hasMatch(),
+      QVERIFY2(test_support::IsWellFormedResult(ToText(form_->Edit3->text())),
                qPrintable(form_->Edit3->text()));
     }
   }
@@ -132,9 +129,9 @@ class HostileInputTest : public QObject {
     QCOMPARE(field->text().size(), digits);
     QCOMPARE(field->text(), WithoutSpaces(pasted));
     ClickButton(form_->Button1);
-    QCOMPARE(form_->Label4->text(), kProductTooLong);
+    QCOMPARE(form_->Label4->text(), ToQString(kProductTooLong));
     ClickButton(form_->Button2);
-    QCOMPARE(form_->Label4->text(), second ? kSecondAddendTooLong : kFirstAddendTooLong);
+    QCOMPARE(form_->Label4->text(), ToQString(second ? kSecondAddendTooLong : kFirstAddendTooLong));
     const qint64 clicks_ms = timer.elapsed();
     QCOMPARE(form_->Edit3->text(), QStringLiteral("0"));
     QCOMPARE(field->text(), WithoutSpaces(pasted));

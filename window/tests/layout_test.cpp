@@ -16,9 +16,10 @@
 #include <cmath>
 #include <memory>
 
+#include "commands.h"
 #include "fonts.h"
 #include "form1.h"
-#include "start_up.h"
+#include "screen_scaling.h"
 
 namespace longcalc {
 namespace {
@@ -311,8 +312,8 @@ class LayoutTest : public QObject {
     QFETCH(int, stretch);
     QFont font(family);
     font.setStretch(QFont::SemiExpanded);
-    QCOMPARE(FittedToCaptions(font).stretch(), stretch > 0 ? stretch : int(QFont::SemiExpanded));
-    QCOMPARE(FittedToCaptions(font).family(), family);
+    QCOMPARE(WithStandInStretch(font).stretch(), stretch > 0 ? stretch : int(QFont::SemiExpanded));
+    QCOMPARE(WithStandInStretch(font).family(), family);
   }
 
   void windowIsTheButtonFace() {
@@ -322,7 +323,7 @@ class LayoutTest : public QObject {
 
   void messageLineWidensAndNarrows() {
     const QSize empty = form_->Label4->size();
-    form_->Edit1->setText(QString(36, u'1'));
+    form_->Edit1->setText(QString(kMaxProductChars + 1, u'1'));
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
     const QSize message = form_->Label4->size();
     QTest::keyClick(form_->Edit1, Qt::Key_Backspace);

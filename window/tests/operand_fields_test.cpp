@@ -7,6 +7,7 @@
 
 #include "memory_form_texts.h"
 #include "messages.h"
+#include "named_row.h"
 #include "test_text.h"
 
 namespace longcalc {
@@ -26,14 +27,11 @@ class WiredTexts {
   std::map<Field, int> runs;
 };
 
-struct EditRow {
-  const char* name;
+struct EditRow : NamedRow {
   Text typed;
   Text shown;
   int handler_runs;
 };
-
-void PrintTo(const EditRow& row, std::ostream* os) { *os << row.name; }
 
 class OperandChangeTest : public testing::TestWithParam<EditRow> {};
 
@@ -60,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditRow{"OnlySpaces", U"   ", U"", 2}, EditRow{"TabStays", U"1\t2", U"1\t2", 1},
                     EditRow{"NoBreakSpaceStays", U"1\u00A0000", U"1\u00A0000", 1},
                     EditRow{"OtherCharactersKept", U" -я 💡 x ", U"-я💡x", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ClearOperandsTest, EmptiesBothOperandsAndClearsTheMessage) {
   WiredTexts wired;

@@ -14,19 +14,18 @@
 #include <random>
 
 #include "click_check.h"
+#include "commands.h"
 #include "form1.h"
 #include "qt_text.h"
+#include "result_format.h"
+#include "screen_scaling.h"
 #include "simulated_user.h"
-#include "start_up.h"
 
 namespace longcalc {
 namespace {
 
 constexpr int kDefaultSteps = 20000;
 constexpr std::uint64_t kDefaultSeed = 20261222;
-
-// An optional "-" and digits; zero carries no sign.
-const QRegularExpression kWellFormedResult(QStringLiteral("^(-?0*[1-9][0-9]*|0+)$"));
 
 // An optional sign, then decimal digits only.
 bool IsCleanNumber(const QString& text) {
@@ -91,8 +90,18 @@ class RandomUseTest : public QObject {
   // What a user pastes: grouped numbers around every length limit, with or without a sign, zeros,
   // hexadecimal, or text with strange characters in it.
   QString Snippet() {
-    static constexpr std::array<std::uint64_t, 12> kLengths = {1,  9,  10, 17, 18, 19,
-                                                               20, 34, 35, 36, 37, 38};
+    static constexpr std::array<std::uint64_t, 12> kLengths = {1,
+                                                               9,
+                                                               10,
+                                                               17,
+                                                               18,
+                                                               19,
+                                                               20,
+                                                               kMaxProductChars - 1,
+                                                               kMaxProductChars,
+                                                               kMaxProductChars + 1,
+                                                               kMaxAddendChars,
+                                                               kMaxAddendChars + 1};
     switch (Below(5)) {
       case 0: {
         QString number = Digits(kLengths[Below(kLengths.size())]);
@@ -264,7 +273,7 @@ class RandomUseTest : public QObject {
         Check(form_->Edit1->text().isEmpty() && form_->Edit2->text().isEmpty(),
               "clearing left an operand");
       }
-      Check(result_typed || kWellFormedResult.match(form_->Edit3->text()).hasMatch(),
+      Check(result_typed || test_support::IsWellFormedResult(ToText(form_->Edit3->text())),
             "Edit3 holds \"" + form_->Edit3->text() + "\", which is not a result");
     }
     QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
