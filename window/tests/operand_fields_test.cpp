@@ -53,11 +53,12 @@ TEST_P(OperandChangeTest, RemovesSpacesAndClearsTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, OperandChangeTest,
-    testing::Values(EditRow{"DigitGroups", U"1 000 000", U"1000000", 2},
-                    EditRow{"NoSpace", U"12345", U"12345", 1},
-                    EditRow{"OnlySpaces", U"   ", U"", 2}, EditRow{"TabStays", U"1\t2", U"1\t2", 1},
-                    EditRow{"NoBreakSpaceStays", U"1\u00A0000", U"1\u00A0000", 1},
-                    EditRow{"OtherCharactersKept", U" -я 💡 x ", U"-я💡x", 2}),
+    testing::Values(EditRow{{"DigitGroups"}, U"1 000 000", U"1000000", 2},
+                    EditRow{{"NoSpace"}, U"12345", U"12345", 1},
+                    EditRow{{"OnlySpaces"}, U"   ", U"", 2},
+                    EditRow{{"TabStays"}, U"1\t2", U"1\t2", 1},
+                    EditRow{{"NoBreakSpaceStays"}, U"1\u00A0000", U"1\u00A0000", 1},
+                    EditRow{{"OtherCharactersKept"}, U" -я 💡 x ", U"-я💡x", 2}),
     RowName);
 
 TEST(ClearOperandsTest, EmptiesBothOperandsAndClearsTheMessage) {
