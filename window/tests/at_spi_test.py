@@ -7,6 +7,7 @@ import unittest
 import pyatspi
 
 from desktop_probe import FIELDS, MEMO, Bus, Calculator, digits, pump, text_of, wait_for
+from messages import PRODUCT_TOO_LONG
 
 PROGRAM = None
 
@@ -191,7 +192,7 @@ class AtSpiTest(unittest.TestCase):
         pump(0.5)  # the program learns of the listener before it sends events for it
         self.calc.press("умножение")
         wait_for(lambda: events, 60, "a notification shown")
-        self.assertEqual(events, [(pyatspi.ROLE_NOTIFICATION, "большие числа", 1)])
+        self.assertEqual(events, [(pyatspi.ROLE_NOTIFICATION, PRODUCT_TOO_LONG, 1)])
 
     def test_long_results_show_their_first_digit(self):
         self.calc.type_into("число 1", digits(19))

@@ -12,6 +12,7 @@ import pyatspi
 
 import form1_layout
 from desktop_probe import Calculator, digits, pump, wait_for
+from messages import PRODUCT_TOO_LONG
 from ppm import Screenshot
 
 PROGRAM = None
@@ -76,7 +77,7 @@ class ContrastTest(unittest.TestCase):
         self.calc.type_into("для заметок", "заметка")
         self.calc.press("умножение")
         wait_for(lambda: [o for o in self.calc.all(pyatspi.ROLE_NOTIFICATION)
-                          if o.name == "большие числа"], 60, "the refusal")
+                          if o.name == PRODUCT_TOO_LONG], 60, "the refusal")
         pump(0.5)  # painted
         self.shot = Screenshot()
 

@@ -15,6 +15,7 @@ import unittest
 import pyatspi
 
 from desktop_probe import Calculator, digits, pump, text_of, wait_for
+from messages import PRODUCT_TOO_LONG
 
 PROGRAM = None
 # Orca needs a moment after each key to hear of its effects and speak them.
@@ -144,7 +145,7 @@ class OrcaTest(unittest.TestCase):
         self.focus_on("умножение", pyatspi.ROLE_PUSH_BUTTON)
         line = self.calc.named("", pyatspi.ROLE_NOTIFICATION)
         keys("Return")
-        wait_for(lambda: line.name == "большие числа", 10, "the refusal")
+        wait_for(lambda: line.name == PRODUCT_TOO_LONG, 10, "the refusal")
         pump(SPEAKING_TIME)
         keys("Return")
         pump(SPEAKING_TIME)
@@ -167,7 +168,7 @@ class OrcaTest(unittest.TestCase):
         said = self.services.speech()
         print("Orca said:", *("  " + s for s in said), sep="\n", flush=True)
         self.assertEqual(said.count("notification результат 83810205."), 1, said)
-        self.assertEqual(said.count("notification большие числа."), 2, said)
+        self.assertEqual(said.count(f"notification {PRODUCT_TOO_LONG}."), 2, said)
         self.assertFalse([s for s in said if "результат 0" in s or "Undo" in s], said)
         self.assertTrue([s for s in said if "Отменить действие" in s], said)
 

@@ -39,7 +39,10 @@ class TextsTest : public QObject {
     QTest::addColumn<Text>("text");
     QTest::newRow("empty") << QString() << Text();
     QTest::newRow("digits and sign") << QStringLiteral("-0123") << Text(U"-0123");
-    QTest::newRow("cyrillic") << QStringLiteral("большие числа") << Text(U"большие числа");
+    // Qt's own conversion, not the one under test, gives the shown form.
+    QTest::newRow("cyrillic") << QString::fromUcs4(kProductTooLong.data(),
+                                                   static_cast<qsizetype>(kProductTooLong.size()))
+                              << Text(kProductTooLong);
     QTest::newRow("emoji is one code point") << QStringLiteral("1💡2") << Text(U"1💡2");
     QTest::newRow("nul") << Units({u'1', 0, u'2'}) << Text(U"1\0002", 3);
     QTest::newRow("lone high surrogate")
@@ -145,7 +148,7 @@ class TextsTest : public QObject {
     FittedLabel label;
     QLabel plain;
     for (QLabel* each : {static_cast<QLabel*>(&label), &plain}) {
-      each->setText(QStringLiteral("большие числа"));
+      each->setText(ToQString(kProductTooLong));
       each->sizeHint();  // measured once in the old font
       QFont larger = each->font();
       larger.setPixelSize(40);
