@@ -10,7 +10,7 @@ load_dependencies
 
 # The benchmarks need Google Benchmark and Xlib, which have no MinGW build here.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$gmp_prefix;$gtest_prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DLONGCALC_BUILD_BENCH=OFF -DLONGCALC_QT_DEBIAN_VERSION="$qt_version" \
