@@ -8,6 +8,14 @@ source "$(dirname "$0")/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}"
 load_dependencies
 
+# Every time the build and its packages hold is SOURCE_DATE_EPOCH (scripts/release.sh sets the
+# commit's; alone, the changelog's newest entry): the linker's and strip's PE time stamps, the
+# installer's file times through windows/file_times.cmake, the zip's through cmake -E tar.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l desktop/changelog -S Timestamp)
+  export SOURCE_DATE_EPOCH
+fi
+
 # The benchmarks need Google Benchmark and Xlib, which have no MinGW build here.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
@@ -18,14 +26,6 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 cmake --build "$build_dir" -j "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 
-# Both packages are made from the install rules (windows/CMakeLists.txt), and every time in them
-# is SOURCE_DATE_EPOCH (scripts/release.sh sets the commit's): the installer's file times through
-# windows/file_times.cmake, the zip's through cmake -E tar. Made alone, the packages are dated by
-# the changelog's newest entry.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l desktop/changelog -S Timestamp)
-  export SOURCE_DATE_EPOCH
-fi
 rm -rf "$build_dir"/longcalc-*-win64.zip "$build_dir"/longcalc-*-setup.exe "$build_dir/zip"
 (cd "$build_dir" && cpack -C Release >/dev/null)
 # The zip holds the folder longcalc-<version>-win64. Its members are sorted, whatever order the
