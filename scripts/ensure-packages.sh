@@ -63,9 +63,9 @@ TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libben
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # What the Windows build (scripts/windows/) needs on top of BUILD_PACKAGES: MinGW-w64, the tools
 # that fetch and build Debian's sources of Qt, GMP (m4) and GoogleTest for it, and those that make
-# the icon (librsvg2-bin, icoutils) and the installer (nsis).
+# the icon (librsvg2-bin, icoutils), the installer (nsis) and the zip (zip).
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev m4 googletest
-  librsvg2-bin icoutils nsis)
+  librsvg2-bin icoutils nsis zip)
 # What its tests need: Wine with its fonts, the font renamer's fontTools, a virtual X display with
 # a window manager and the tools that type into the window and read its clipboard, and the tools
 # that read the program's resources back.

@@ -10,7 +10,7 @@ load_dependencies
 
 # Every time the build and its packages hold is SOURCE_DATE_EPOCH (scripts/release.sh sets the
 # commit's; alone, the changelog's newest entry): the linker's and strip's PE time stamps, the
-# installer's file times through windows/file_times.cmake, the zip's through cmake -E tar.
+# installer's file times through windows/file_times.cmake, the zip's through touch below.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l desktop/changelog -S Timestamp)
   export SOURCE_DATE_EPOCH
@@ -30,12 +30,17 @@ rm -rf "$build_dir"/longcalc-*-win64.zip "$build_dir"/longcalc-*-setup.exe "$bui
 (cd "$build_dir" && cpack -C Release >/dev/null)
 # The zip holds the folder longcalc-<version>-win64. Its members are sorted, whatever order the
 # file system lists them in; only files are listed, so that no folder's mode (the umask's) is in
-# it, and the install rules give each file its mode. A zip's DOS times are local times: packed in
-# UTC, they are the same in every time zone.
+# it, and the install rules give each file its mode. Info-ZIP's zip packs it, not cmake -E tar:
+# libarchive writes the builder's uid and gid into every member (extra field 0x7875) and has no
+# option to fix them, where zip -X writes no Unix extra field at all, so no owner. That leaves
+# each member's DOS time, its file's time, which is set to SOURCE_DATE_EPOCH; DOS times are local
+# times, so packed in UTC they are the same in every time zone. ZIPOPT and ZIP would add the
+# builder's own options.
 folder=longcalc-$version-win64
 cmake --install "$build_dir" --prefix "$build_dir/zip/$folder" --strip >/dev/null
 (cd "$build_dir/zip" && find "$folder" -type f | LC_ALL=C sort >members.txt &&
-  TZ=UTC cmake -E tar cf "$build_dir/$folder.zip" --format=zip --files-from=members.txt)
+  xargs -d '\n' touch --no-dereference --date="@$SOURCE_DATE_EPOCH" -- <members.txt &&
+  env -u ZIPOPT -u ZIP TZ=UTC zip -q -X -D "$build_dir/$folder.zip" -@ <members.txt)
 for package in "$build_dir/$folder.zip" "$build_dir/longcalc-$version-setup.exe"; do
   echo "Packed $package ($(stat -c %s "$package") bytes)"
 done
