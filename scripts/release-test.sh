@@ -59,6 +59,8 @@ release() {
     fail "release.sh, run $name, ended with status $status"
   fi
   grep -F '!!!' "$work/$name.log" >&2 || true
+  # Whether the run reused the Windows libraries in its cache, or built them.
+  grep -E '^(Using|Building) ' "$work/$name.log" || true
   echo "run $name: $((SECONDS - started)) s"
 }
 
