@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // Taskbars find the menu entry, and Wayland the app id, by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(LONGCALC_APP_ID));
-  QGuiApplication::setWindowIcon(longcalc::BuiltInWindowIcon());
   longcalc::TForm1 form1;
   longcalc::ShowAtStoredPlace(form1);
+  longcalc::UseBuiltInIconAfterFirstFrame(form1);
   return application.exec();
 }

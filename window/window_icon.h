@@ -2,10 +2,17 @@
 
 #include <QIcon>
 
+class QWidget;
+
 namespace longcalc {
 
 // The window's icon as the program holds it, at each size it was drawn in
 // (desktop/window_icon.cmake builds it in).
 QIcon BuiltInWindowIcon();
+
+// Gives the application the built-in icon once `window`, shown, has painted its first frame, or
+// has changed its state without being drawn (a window that starts minimised): taskbars and title
+// bars show it from then on, and decoding its pixels does not delay the first frame.
+void UseBuiltInIconAfterFirstFrame(QWidget& window);
 
 }  // namespace longcalc

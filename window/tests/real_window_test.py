@@ -243,11 +243,16 @@ def main():
     try:
         _, window = desktop.start()
         # The window's own icon, which taskbars show: square, and among its sizes a title bar's,
-        # 16 pixels, in device pixels (Qt offers each size at the screen's scale factor).
-        icon = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"], env=desktop.environment,
-                              capture_output=True, text=True).stdout
-        icons = [(int(width), int(height))
-                 for width, height in re.findall(r"Icon \((\d+) x (\d+)\)", icon)]
+        # 16 pixels, in device pixels (Qt offers each size at the screen's scale factor). The
+        # program sets it once the window has painted its first frame.
+        icons, deadline = [], time.monotonic() + 60
+        while not icons and time.monotonic() < deadline:
+            icon = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"],
+                                  env=desktop.environment, capture_output=True, text=True).stdout
+            icons = [(int(width), int(height))
+                     for width, height in re.findall(r"Icon \((\d+) x (\d+)\)", icon)]
+            if not icons:
+                time.sleep(0.1)
         title_bar = 16 * (1 if DPI < 168 else 2)
         ok = (all(width == height for width, height in icons) and
               title_bar in (width for width, _ in icons))
