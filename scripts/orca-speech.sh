@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs Orca, the GNOME screen reader, over the calculator on a desktop of its own and prints what
 # Orca said, from its debug log; the speech itself goes to a PulseAudio null sink. The keys it
-# presses: digits into "число 1", Tab, 16 digits into "число 2", one more digit in all than a
-# product takes (20 and 16 while the limit is 35), Shift+Tab back to the first field, then Tab to
-# "умножение" and Space, which refuses the product.
+# presses: digits into "число 1", Tab, 16 digits into "число 2", one digit more in all than a
+# product takes, Shift+Tab back to the first field, then Tab to "умножение" and Space, which
+# refuses the product.
 # Usage: scripts/orca-speech.sh [LONGCALC]   (default: build/program/window/longcalc, which it
 # builds as the run command does)
 set -euo pipefail

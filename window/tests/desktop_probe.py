@@ -26,7 +26,7 @@ def digits(count):
     return "".join(str(1 + i % 9) for i in range(count))
 
 
-# Two operands one character too long for a product: 20 and 16 digits while the limit is 35.
+# Two operands one character too long for a product, the second of 16 digits.
 TOO_LONG_FOR_A_PRODUCT = (digits(MAX_PRODUCT_CHARS + 1 - 16), digits(16))
 
 
