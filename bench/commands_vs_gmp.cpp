@@ -40,15 +40,16 @@ const std::vector<Case>& Cases() {
       // 19 characters in all: the product exceeds 2^64.
       {"Product/Direct", Multiply, mpz_mul, std::string(10, '9'), std::string(9, '9'),
        std::string(8, '9') + "8"},
-      // 35 characters: the largest 17-digit multiplier walks 18 digits.
-      {"Product/Digit", Multiply, mpz_mul, std::string(17, '9'), std::string(18, '9'),
-       std::string(17, '9') + "8"},
+      // The longest operands: the largest multiplier, half the characters, walks the rest.
+      {"Product/Digit", Multiply, mpz_mul, std::string(kMaxProductChars / 2, '9'),
+       std::string(kMaxProductChars - kMaxProductChars / 2, '9'),
+       std::string(kMaxProductChars - kMaxProductChars / 2 - 1, '9') + "8"},
       // Both 18 characters: the largest direct sum.
       {"Sum/Direct", Add, mpz_add, std::string(18, '9'), std::string(18, '9'),
        std::string(17, '9') + "8"},
-      // Both 37 characters: 19-digit high parts beyond 2^63 and a carry from the low parts.
-      {"Sum/Split", Add, mpz_add, std::string(37, '9'), std::string(37, '9'),
-       std::string(36, '9') + "8"},
+      // Both as long as an addend may be: high parts beyond 2^63 and a carry from the low parts.
+      {"Sum/Split", Add, mpz_add, std::string(kMaxAddendChars, '9'),
+       std::string(kMaxAddendChars, '9'), std::string(kMaxAddendChars - 1, '9') + "8"},
   };
   return cases;
 }

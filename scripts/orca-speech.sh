@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs Orca, the GNOME screen reader, over the calculator on a desktop of its own and prints what
 # Orca said, from its debug log; the speech itself goes to a PulseAudio null sink. The keys it
-# presses: 20 digits into "число 1", Tab, 16 digits into "число 2", Shift+Tab back to the
-# 20-digit field, then Tab to "умножение" and Space, which refuses the product.
+# presses: digits into "число 1", Tab, 16 digits into "число 2", one digit more in all than a
+# product takes, Shift+Tab back to the first field, then Tab to "умножение" and Space, which
+# refuses the product.
 # Usage: scripts/orca-speech.sh [LONGCALC]   (default: build/program/window/longcalc, which it
 # builds as the run command does)
 set -euo pipefail
@@ -18,6 +19,10 @@ else
   cmake --build --preset program --target longcalc >/dev/null
   longcalc=$PWD/build/program/window/longcalc
 fi
+
+# 1 to 9 over and over, COUNT digits.
+digits() { seq "$1" | awk '{ printf "%d", 1 + ($1 - 1) % 9 }'; }
+product_limit=$(sed -n 's/.*kMaxProductChars = \([0-9]*\);.*/\1/p' arithmetic/commands.h)
 
 work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
@@ -39,11 +44,11 @@ start_process "$work/services.log" "$longcalc"
 wait_for_window 120 "$started_pid"
 xdotool windowactivate --sync "$window"
 sleep 2
-xdotool type --delay 30 12345678912345678912
+xdotool type --delay 30 "$(digits $((product_limit + 1 - 16)))"
 sleep 1
 xdotool key Tab
 sleep 2
-xdotool type --delay 30 1234567891234567
+xdotool type --delay 30 "$(digits 16)"
 sleep 1
 xdotool key shift+Tab
 sleep 3

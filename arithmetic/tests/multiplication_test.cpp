@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "command_rows.h"
 #include "commands.h"
 #include "messages.h"
@@ -9,6 +11,10 @@ namespace longcalc {
 namespace {
 
 class MultiplyTest : public testing::TestWithParam<CommandRow> {};
+
+// The longest operands a product takes, the multiplier as long as it can be.
+constexpr std::size_t kLongestMultiplier = kMaxProductChars / 2;
+constexpr std::size_t kLongestWalked = kMaxProductChars - kLongestMultiplier;
 
 TEST_P(MultiplyTest, WritesTheProductOrRefuses) { CheckCommand(Multiply, GetParam()); }
 
@@ -28,10 +34,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{{"EmptyTimesTwentyDigits"}, U"", U"12345678901234567890", Repeat(U'0', 19)},
         CommandRow{
             {"LetterCountsAsZeroDigit"}, U"3", U"1234567890123456789a", U"37037036703703703670"},
+        // (10^m - 1) × (10^w - 1) = 10^(m + w) - 10^w - 10^m + 1, with m <= w.
         CommandRow{{"LargestDecimalMultiplier"},
-                   Repeat(U'9', 17),
-                   Repeat(U'9', 18),
-                   U"99999999999999998900000000000000001"},
+                   Repeat(U'9', kLongestMultiplier),
+                   Repeat(U'9', kLongestWalked),
+                   Repeat(U'9', kLongestMultiplier - 1) + U"8" +
+                       Repeat(U'9', kLongestWalked - kLongestMultiplier) +
+                       Repeat(U'0', kLongestMultiplier - 1) + U"1"},
         CommandRow{{"HexadecimalWalkedOperandReadsAsZeros"},
                    U"3",
                    U"$" + Repeat(U'F', 18),
@@ -43,10 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{
             {"EqualLengthsMultiplierIsFirst"}, U"1000000000a", U"00000000002", U"2000000000"},
         CommandRow{{"ShorterSecondIsMultiplier"}, U"1000000000a", U"0000000002", U"20000000000"},
-        CommandRow{{"ThirtyFiveCharacters"}, Repeat(U'1', 17), Repeat(U'0', 18), Repeat(U'0', 17)},
-        CommandRow{{"ThirtySixCharactersRefused"},
-                   Repeat(U'1', 17),
-                   Repeat(U'0', 19),
+        CommandRow{{"AtTheLimit"},
+                   Repeat(U'1', kLongestMultiplier),
+                   Repeat(U'0', kLongestWalked),
+                   Repeat(U'0', kLongestWalked - 1)},
+        CommandRow{{"OnePastTheLimitRefused"},
+                   Repeat(U'1', kLongestMultiplier),
+                   Repeat(U'0', kLongestWalked + 1),
                    U"",
                    Text(kProductTooLong)},
         CommandRow{{"LongFirstRefused"},

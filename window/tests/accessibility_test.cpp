@@ -64,6 +64,15 @@ QString Digits(int count) {
   return digits;
 }
 
+// Operands one character too long for a product, each short enough for a sum: Digits(20) and
+// Digits(16), the second with as many leading zeros as the limit asks, so that their sum is the
+// same whatever the limit.
+constexpr int kRefusedFirstDigits = 20;
+QString RefusedFirst() { return Digits(kRefusedFirstDigits); }
+QString RefusedSecond() {
+  return Digits(16).rightJustified(int(longcalc::kMaxProductChars) + 1 - kRefusedFirstDigits, u'0');
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -178,8 +187,8 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
-    QTest::newRow("product too long")
-        << Digits(20) << Digits(16) << "Button1" << longcalc::ToQString(longcalc::kProductTooLong);
+    QTest::newRow("product too long") << RefusedFirst() << RefusedSecond() << "Button1"
+                                      << longcalc::ToQString(longcalc::kProductTooLong);
     QTest::newRow("first addend too long")
         << Digits(longcalc::kMaxAddendChars + 1) << Digits(1) << "Button2"
         << longcalc::ToQString(longcalc::kFirstAddendTooLong);
@@ -715,8 +724,8 @@ class AccessibilityTest : public QObject {
                                     << "результат 0";
     // A message left by an earlier refusal stays on screen, and is not announced again.
     QTest::newRow("sum after a refused product")
-        << Digits(20) << Digits(16) << "Button2" << longcalc::ToQString(longcalc::kProductTooLong)
-        << "результат 12346913480236913479";
+        << RefusedFirst() << RefusedSecond() << "Button2"
+        << longcalc::ToQString(longcalc::kProductTooLong) << "результат 12346913480236913479";
   }
 
   void resultIsAnnouncedOnceWithItsLabel() {

@@ -6,8 +6,9 @@ import unittest
 
 import pyatspi
 
-from desktop_probe import FIELDS, MEMO, Bus, Calculator, digits, pump, text_of, wait_for
-from messages import PRODUCT_TOO_LONG
+from desktop_probe import (FIELDS, MEMO, TOO_LONG_FOR_A_PRODUCT, Bus, Calculator, digits, pump,
+                           text_of, wait_for)
+from arithmetic_constants import PRODUCT_TOO_LONG
 
 PROGRAM = None
 
@@ -179,8 +180,9 @@ class AtSpiTest(unittest.TestCase):
     def test_refusal_shows_a_notification(self):
         # Orca 43 speaks an object that is not focused when a notification is shown: a
         # state-changed:showing event, detail1 1, from an object of role notification.
-        self.calc.type_into("число 1", digits(20))
-        self.calc.type_into("число 2", digits(16))
+        first, second = TOO_LONG_FOR_A_PRODUCT
+        self.calc.type_into("число 1", first)
+        self.calc.type_into("число 2", second)
         events = []
 
         def listen(event):

@@ -11,8 +11,8 @@ from collections import Counter
 import pyatspi
 
 import form1_layout
-from desktop_probe import Calculator, digits, pump, wait_for
-from messages import PRODUCT_TOO_LONG
+from desktop_probe import TOO_LONG_FOR_A_PRODUCT, Calculator, pump, wait_for
+from arithmetic_constants import PRODUCT_TOO_LONG
 from ppm import Screenshot
 
 PROGRAM = None
@@ -72,8 +72,9 @@ class ContrastTest(unittest.TestCase):
         self.calc = Calculator(PROGRAM, THEMES[THEME](config.name))
         self.addCleanup(self.calc.close)
         # Every field shows text, and the message line a refusal.
-        self.calc.type_into("число 1", digits(20))
-        self.calc.type_into("число 2", digits(16))
+        first, second = TOO_LONG_FOR_A_PRODUCT
+        self.calc.type_into("число 1", first)
+        self.calc.type_into("число 2", second)
         self.calc.type_into("для заметок", "заметка")
         self.calc.press("умножение")
         wait_for(lambda: [o for o in self.calc.all(pyatspi.ROLE_NOTIFICATION)

@@ -12,6 +12,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+from arithmetic_constants import MAX_PRODUCT_CHARS  # noqa: E402
+
 # A query that takes longer than this has hung the program: every answer is local and at once.
 QUERY_TIMEOUT_MS = 2000
 Atspi.set_timeout(QUERY_TIMEOUT_MS, 10 * QUERY_TIMEOUT_MS)
@@ -22,6 +24,10 @@ MEMO = "веб-адрес"
 
 def digits(count):
     return "".join(str(1 + i % 9) for i in range(count))
+
+
+# Two operands one character too long for a product, the second of 16 digits.
+TOO_LONG_FOR_A_PRODUCT = (digits(MAX_PRODUCT_CHARS + 1 - 16), digits(16))
 
 
 def pump(seconds):

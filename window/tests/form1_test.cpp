@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -37,9 +39,17 @@ class Form1Test : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
   }
 
+  // Operands too long for a product, each short enough for a sum, whose sum is nines alone: in
+  // the first as many nines as both limits allow, in the second the zeros that make up the rest,
+  // or the one zero it shows from the start.
+  static constexpr std::size_t kRefusedNines = std::min(kMaxProductChars + 1, kMaxAddendChars);
+  static constexpr std::size_t kRefusedZeros =
+      std::max<std::size_t>(kMaxProductChars + 1 - kRefusedNines, 1);
+
   // A refused multiplication leaves its message in the message line.
   void RefuseAMultiplication() {
-    form_->Edit1->setText(QString(kMaxProductChars + 1, u'9'));
+    form_->Edit1->setText(QString(kRefusedNines, u'9'));
+    form_->Edit2->setText(QString(kRefusedZeros, u'0'));
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
     QCOMPARE(form_->Label4->text(), ToQString(kProductTooLong));
   }
@@ -126,7 +136,7 @@ class Form1Test : public QObject {
   void otherCalculationKeepsTheMessage() {
     RefuseAMultiplication();
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
-    QCOMPARE(form_->Edit3->text(), QString(kMaxProductChars + 1, u'9'));
+    QCOMPARE(form_->Edit3->text(), QString(kRefusedNines, u'9'));
     QCOMPARE(form_->Label4->text(), ToQString(kProductTooLong));
   }
 

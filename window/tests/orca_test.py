@@ -14,8 +14,8 @@ import unittest
 
 import pyatspi
 
-from desktop_probe import Calculator, digits, pump, text_of, wait_for
-from messages import PRODUCT_TOO_LONG
+from desktop_probe import TOO_LONG_FOR_A_PRODUCT, Calculator, pump, text_of, wait_for
+from arithmetic_constants import PRODUCT_TOO_LONG
 
 PROGRAM = None
 # Orca needs a moment after each key to hear of its effects and speak them.
@@ -136,11 +136,12 @@ class OrcaTest(unittest.TestCase):
         # Operands too long for a product, refused twice.
         keys("shift+Tab", "shift+Tab")
         self.focus_on("число 2", pyatspi.ROLE_TEXT)
-        type_text(digits(16))
+        too_long_first, too_long_second = TOO_LONG_FOR_A_PRODUCT
+        type_text(too_long_second)
         keys("shift+Tab")
         self.focus_on("число 1", pyatspi.ROLE_TEXT)
-        type_text(digits(20))
-        wait_for(lambda: text_of(first) == digits(20), 10, "20 digits typed")
+        type_text(too_long_first)
+        wait_for(lambda: text_of(first) == too_long_first, 10, "the first operand typed")
         keys("Tab", "Tab", "Tab")
         self.focus_on("умножение", pyatspi.ROLE_PUSH_BUTTON)
         line = self.calc.named("", pyatspi.ROLE_NOTIFICATION)
