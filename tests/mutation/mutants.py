@@ -10,7 +10,9 @@ Operators, each applied at one place of one line:
 
 The code is clang-format'ed, so binary operators stand between spaces; the angle brackets of
 templates and includes do not, and neither do unary signs, which keeps the operators apart
-without a parser. Comments, string and character literals and preprocessor lines are left alone.
+without a parser. Comments, string and character literals, preprocessor lines and static_assert
+declarations, continuation lines included, are left alone: a change to a compile-time check
+either stops the build or leaves the program as it was.
 """
 
 import re
@@ -89,6 +91,7 @@ def balanced(code):
 
 def mutants(path):
     in_block_comment = False
+    open_assert = 0  # the parentheses a static_assert has left open at the end of the line
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     for number, line in enumerate(lines, start=1):
@@ -99,9 +102,12 @@ def mutants(path):
         if stripped.startswith("/*"):
             in_block_comment = "*/" not in stripped
             continue
-        if stripped.startswith("#") or stripped.startswith("static_assert"):
+        if stripped.startswith("#"):
             continue
         code = blank_literals(line)
+        if open_assert or stripped.startswith("static_assert"):
+            open_assert += code.count("(") - code.count(")")
+            continue
 
         for m in BINARY.finditer(code):
             op = m.group(1)
