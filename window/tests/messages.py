@@ -1,21 +1,28 @@
-"""The message line's texts, read from arithmetic/messages.h so that they are written once."""
+"""The message line's texts and the commands' length limits, read from arithmetic/messages.h and
+arithmetic/commands.h so that they are written once."""
 
 import os
 import re
 
-_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
-                       "arithmetic", "messages.h")
+_ARITHMETIC = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                           "arithmetic")
 
 
-def _messages():
-    with open(_HEADER, encoding="utf-8") as header:
-        found = dict(re.findall(r'\b(k\w+)\s*=\s*U"([^"\\]*)";', header.read()))
-    # A missing name or a literal with an escape (which the pattern skips) fails here, at import.
-    return {name: found[name]
-            for name in ("kProductTooLong", "kFirstAddendTooLong", "kSecondAddendTooLong")}
+def _read(header, pattern, names):
+    with open(os.path.join(_ARITHMETIC, header), encoding="utf-8") as text:
+        found = dict(re.findall(pattern, text.read()))
+    # A missing name or a value the pattern does not read fails here, at import.
+    return {name: found[name] for name in names}
 
 
-_FOUND = _messages()
-PRODUCT_TOO_LONG = _FOUND["kProductTooLong"]
-FIRST_ADDEND_TOO_LONG = _FOUND["kFirstAddendTooLong"]
-SECOND_ADDEND_TOO_LONG = _FOUND["kSecondAddendTooLong"]
+# A literal with an escape is skipped by the pattern, and so fails.
+_MESSAGES = _read("messages.h", r'\b(k\w+)\s*=\s*U"([^"\\]*)";',
+                  ("kProductTooLong", "kFirstAddendTooLong", "kSecondAddendTooLong"))
+PRODUCT_TOO_LONG = _MESSAGES["kProductTooLong"]
+FIRST_ADDEND_TOO_LONG = _MESSAGES["kFirstAddendTooLong"]
+SECOND_ADDEND_TOO_LONG = _MESSAGES["kSecondAddendTooLong"]
+
+_LIMITS = _read("commands.h", r"\b(kMax\w+)\s*=\s*(\d+);", ("kMaxProductChars", "kMaxAddendChars"))
+# The longest operands calculated, in characters: both of a product together, each of a sum.
+MAX_PRODUCT_CHARS = int(_LIMITS["kMaxProductChars"])
+MAX_ADDEND_CHARS = int(_LIMITS["kMaxAddendChars"])
