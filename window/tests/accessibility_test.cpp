@@ -18,6 +18,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -296,6 +297,8 @@ class AccessibilityTest : public QObject {
       row("select past both ends") << emoji << "select" << -5 << big << "0 3 " + emoji << emoji;
       row("select backwards") << emoji << "select" << 2 << 0 << "0 2 a😀" << emoji;
       row("select as a second selection") << emoji << "select 1" << 0 << 2 << "0 0 " << emoji;
+      // An empty selection is a caret: the one there was is gone, and the caret stands there.
+      row("select an empty range") << emoji << "select empty" << 2 << 2 << "0 2" << emoji;
       row("add a selection") << emoji << "add selection" << 0 << 1 << "0 1 a" << emoji;
       row("remove the selection") << emoji << "remove selection" << 0 << 0 << "0 0 " << emoji;
       row("remove a selection there is not")
@@ -414,6 +417,11 @@ class AccessibilityTest : public QObject {
       QCOMPARE(t->selectionCount(), 0);
       got = selection();
     }
+    if (call == "select empty") {
+      t->setSelection(0, 1, 3);
+      t->setSelection(0, a, b);
+      got = QString::number(t->selectionCount()) + ' ' + QString::number(t->cursorPosition());
+    }
     if (call == "add selection") {
       t->addSelection(a, b);
       got = selection();
@@ -499,6 +507,85 @@ class AccessibilityTest : public QObject {
     const QList<std::pair<int, int>> everything{{0, 3}};
     QCOMPARE(ours->rangesIn(all), everything);
     QVERIFY(ours->rangesIn(all.translated(0, 200)).isEmpty());
+  }
+
+  // A range's rectangle covers its characters on each line it meets: a line ends where its last
+  // character does, whether a line break or the field's end follows.
+  void rangesCoverTheirCharacters_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QList<int>>("characters");  // the offsets of the characters shown
+    const QString memo = QStringLiteral("Memo1");
+    const QString lines = QStringLiteral("ab\ncd");
+    QTest::newRow("line edit: all")
+        << QString("Edit4") << QString("ab cd") << 0 << 5 << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("memo: first line with its break") << memo << lines << 0 << 3 << QList<int>{0, 1};
+    QTest::newRow("memo: across the break") << memo << lines << 1 << 4 << QList<int>{1, 3};
+    QTest::newRow("memo: last line") << memo << lines << 3 << 5 << QList<int>{3, 4};
+    QTest::newRow("memo: all") << memo << lines << 0 << 5 << QList<int>{0, 1, 3, 4};
+  }
+
+  void rangesCoverTheirCharacters() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QList<int>, characters);
+    SetText(field, text);
+    auto* ours = dynamic_cast<longcalc::AccessibleText*>(
+        QAccessible::queryAccessibleInterface(Control(field)));
+    QVERIFY(ours != nullptr);
+    QRect covered;
+    for (const int offset : characters) covered |= ours->characterRect(offset);
+    QCOMPARE(ours->rangeRect(start, end), covered);
+  }
+
+  // Lines as the control shows them, a wrapped paragraph's included: every character of a line
+  // stands on it, the next one below, and the character that ends a wrapped line is as wide as
+  // it is within a line. The texts are of the BMP, where offsets and QString indexes agree.
+  void linesAreTheLinesShown_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wraps");
+    const QString words = QStringLiteral("abc def ghi jkl mno pqr stu vwx yz abc def ghi jkl mno");
+    const QString memo = QStringLiteral("Memo1");
+    QTest::newRow("memo: wrapped words") << memo << words << true;
+    QTest::newRow("memo: wrapped digits") << memo << Digits(60) << true;
+    QTest::newRow("memo: a wrapped paragraph and a short one") << memo << words + "\nab" << true;
+    QTest::newRow("line edit: one line however long") << QString("Edit4") << words << false;
+  }
+
+  void linesAreTheLinesShown() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, wraps);
+    SetText(field, text);
+    QAccessibleTextInterface* t = TextOf(field);
+    QVERIFY(t != nullptr);
+    const int count = t->characterCount();
+    auto top = [t](int offset) { return t->characterRect(offset).top(); };
+    int lines = 0;
+    for (int start = 0; start < count; ++lines) {
+      int from = -5;
+      int to = -5;
+      t->textAtOffset(start, QAccessible::LineBoundary, &from, &to);
+      QCOMPARE(from, start);
+      QVERIFY(to > from && to <= count);
+      for (int offset = from; offset < to; ++offset) QCOMPARE(top(offset), top(from));
+      if (to < count) QVERIFY(top(to) > top(from));
+      // The same character within a line, where it reaches from one caret to the next.
+      const int last = to - 1;
+      for (int other = 0; other + 1 < count && text[last] != u'\n'; ++other) {
+        if (other == last || text[other] != text[last] || top(other + 1) != top(other)) continue;
+        QVERIFY2(std::abs(t->characterRect(last).width() - t->characterRect(other).width()) <= 1,
+                 qPrintable(QString("characters %1 and %2").arg(last).arg(other)));
+        break;
+      }
+      start = to;
+    }
+    QCOMPARE(lines > 1, wraps);
   }
 
   // A client may ask any object for a child at any index: outside the children it gets none.
@@ -751,6 +838,7 @@ class AccessibilityTest : public QObject {
     QCOMPARE(last->parent(), window);
     QCOMPARE(last->childCount(), 0);
     QCOMPARE(last->child(0), nullptr);
+    QCOMPARE(last->indexOfChild(window), -1);
     QCOMPARE(window->indexOfChild(last), window->childCount() - 1);
     QVERIFY(last->rect().isEmpty());
   }
