@@ -282,6 +282,7 @@ class AccessibilityTest : public QObject {
       row("text of one character") << emoji << "text" << 1 << 2 << "😀" << emoji;
       row("text from a negative start") << emoji << "text" << -5 << 2 << "a😀" << emoji;
       row("text of a reversed range") << emoji << "text" << 2 << 1 << "" << emoji;
+      row("text of an empty range at the start") << emoji << "text" << 0 << 0 << "" << emoji;
       row("value") << emoji << "value" << 0 << 0 << emoji << emoji;
       row("character at 1") << emoji << "at char" << 1 << 0 << "😀 1 2" << emoji;
       row("character at the end") << emoji << "at char" << 3 << 0 << " 3 3" << emoji;
@@ -352,6 +353,12 @@ class AccessibilityTest : public QObject {
         << "Memo1" << lines << "after line" << 4 << 0 << " -1 -1" << lines;
     QTest::addRow("memo: paragraph")
         << "Memo1" << lines << "at paragraph" << 4 << 0 << "cd 3 5" << lines;
+    const QString short_last = QStringLiteral("ab\nc");
+    QTest::addRow("memo: a last paragraph of one character")
+        << "Memo1" << short_last << "at paragraph" << 3 << 0 << "c 3 4" << short_last;
+    const QString blank_first = QStringLiteral("\nab");
+    QTest::addRow("memo: an empty first paragraph")
+        << "Memo1" << blank_first << "at paragraph" << 0 << 0 << "\n 0 1" << blank_first;
     QTest::addRow("line edit: one line") << "Edit4"
                                          << "ab cd"
                                          << "at line" << 4 << 0 << "ab cd 0 5"
