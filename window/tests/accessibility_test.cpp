@@ -308,6 +308,8 @@ class AccessibilityTest : public QObject {
       row("caret to -1") << emoji << "caret" << -1 << 0 << "0" << emoji;
       row("caret to 2^31 - 1") << emoji << "caret" << big << 0 << "3" << emoji;
       row("scroll to 2") << emoji << "scroll" << 2 << 3 << "2" << emoji;
+      row("scroll to the start") << emoji << "scroll" << 0 << 1 << "0" << emoji;
+      row("scroll to -1") << emoji << "scroll" << -1 << 1 << "0" << emoji;
       row("attributes at 0") << emoji << "attributes" << 0 << 0 << "0 3" << emoji;
       row("attributes at the end") << emoji << "attributes" << 3 << 0 << "0 3" << emoji;
       row("attributes at the caret") << emoji << "attributes" << -2 << 0 << "0 3" << emoji;
@@ -532,6 +534,8 @@ class AccessibilityTest : public QObject {
     QTest::newRow("memo: across the break") << memo << lines << 1 << 4 << QList<int>{1, 3};
     QTest::newRow("memo: last line") << memo << lines << 3 << 5 << QList<int>{3, 4};
     QTest::newRow("memo: all") << memo << lines << 0 << 5 << QList<int>{0, 1, 3, 4};
+    QTest::newRow("memo: an empty range at the start") << memo << lines << 0 << 0 << QList<int>{};
+    QTest::newRow("memo: an empty range at the end") << memo << lines << 5 << 5 << QList<int>{};
   }
 
   void rangesCoverTheirCharacters() {
