@@ -496,6 +496,9 @@ class AccessibilityTest : public QObject {
       QCOMPARE(character.top(), caret.top());
       QVERIFY(character.width() > 0);
       QCOMPARE(t->offsetAtPoint(character.center() + QPoint(-character.width() / 4, 0)), offset);
+      // Past the middle, where the nearest caret is the next one.
+      QCOMPARE(t->offsetAtPoint(character.center() + QPoint(character.width() / 4, 0)), offset);
+      QCOMPARE(t->offsetAtPoint(QPoint(character.right(), character.center().y())), offset);
       all |= character;
     }
     for (const int outside : {-1, 3, 4, std::numeric_limits<int>::max()}) {
@@ -551,6 +554,51 @@ class AccessibilityTest : public QObject {
     QRect covered;
     for (const int offset : characters) covered |= ours->characterRect(offset);
     QCOMPARE(ours->rangeRect(start, end), covered);
+  }
+
+  // The runs of characters whose rectangles meet a box, one per line: each row's box is made of
+  // the rectangles of the characters `first` to `last`, or only the right edge of them.
+  void boundedRangesHoldTheCharactersInTheBox_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("right_edge");
+    QTest::addColumn<QString>("runs");
+    const QString memo = QStringLiteral("Memo1");
+    const QString edit = QStringLiteral("Edit4");
+    const QString letters = QStringLiteral("abcdef");
+    // The memo shows one line: a line break ends the run.
+    const QString lines = QStringLiteral("ab\ncd");
+    QTest::newRow("line edit: one character") << edit << letters << 1 << 1 << false << "1 2";
+    QTest::newRow("line edit: two characters") << edit << letters << 1 << 2 << false << "1 3";
+    QTest::newRow("line edit: a character's right edge")
+        << edit << letters << 1 << 1 << true << "1 2";
+    QTest::newRow("line edit: the last character") << edit << letters << 5 << 5 << false << "5 6";
+    QTest::newRow("memo: one character") << memo << letters << 1 << 1 << false << "1 2";
+    QTest::newRow("memo: a character's right edge") << memo << letters << 2 << 2 << true << "2 3";
+    QTest::newRow("memo: two characters") << memo << lines << 0 << 1 << false << "0 2";
+  }
+
+  void boundedRangesHoldTheCharactersInTheBox() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(bool, right_edge);
+    QFETCH(QString, runs);
+    SetText(field, text);
+    auto* ours = dynamic_cast<longcalc::AccessibleText*>(
+        QAccessible::queryAccessibleInterface(Control(field)));
+    QVERIFY(ours != nullptr);
+    QRect box;
+    for (int offset = first; offset <= last; ++offset) box |= ours->characterRect(offset);
+    if (right_edge) box.setLeft(box.right());
+    QStringList found;
+    for (const auto& [start, end] : ours->rangesIn(box)) {
+      found << QString::number(start) + ' ' + QString::number(end);
+    }
+    QCOMPARE(found.join(", "), runs);
   }
 
   // Lines as the control shows them, a wrapped paragraph's included: every character of a line
