@@ -574,10 +574,18 @@ class AccessibilityTest : public QObject {
     QTest::newRow("line edit: two characters") << edit << letters << 1 << 2 << false << "1 3";
     QTest::newRow("line edit: a character's right edge")
         << edit << letters << 1 << 1 << true << "1 2";
+    QTest::newRow("line edit: the first character") << edit << letters << 0 << 0 << false << "0 1";
     QTest::newRow("line edit: the last character") << edit << letters << 5 << 5 << false << "5 6";
+    // Past the field's right edge, where the field can tell no character, the run goes on to the
+    // line's end.
+    QTest::newRow("line edit: a text longer than the field")
+        << edit << Digits(60) << 0 << 59 << false << "0 60";
     QTest::newRow("memo: one character") << memo << letters << 1 << 1 << false << "1 2";
     QTest::newRow("memo: a character's right edge") << memo << letters << 2 << 2 << true << "2 3";
     QTest::newRow("memo: two characters") << memo << lines << 0 << 1 << false << "0 2";
+    // A line scrolled out of view, where the memo can tell no character, is given whole.
+    QTest::newRow("memo: a line out of view")
+        << memo << QString("ab\ncd\nef\ngh\nij") << 13 << 13 << false << "12 14";
   }
 
   void boundedRangesHoldTheCharactersInTheBox() {
@@ -591,6 +599,8 @@ class AccessibilityTest : public QObject {
     auto* ours = dynamic_cast<longcalc::AccessibleText*>(
         QAccessible::queryAccessibleInterface(Control(field)));
     QVERIFY(ours != nullptr);
+    // The text's start in view.
+    ours->setCursorPosition(0);
     QRect box;
     for (int offset = first; offset <= last; ++offset) box |= ours->characterRect(offset);
     if (right_edge) box.setLeft(box.right());
@@ -752,6 +762,7 @@ class AccessibilityTest : public QObject {
     QTest::newRow("word in the middle") << "12 345" << 4 << words << 0 << "345" << 3 << 6;
     QTest::newRow("word in an empty field") << "" << 0 << words << 0 << "" << 0 << 0;
     QTest::newRow("character in an empty field") << "" << 0 << chars << 0 << "" << 0 << 0;
+    QTest::newRow("line in an empty field") << "" << 0 << lines << 0 << "" << 0 << 0;
     QTest::newRow("offset beyond the text") << "123" << 4 << words << 0 << "" << -1 << -1;
     QTest::newRow("negative offset") << "123" << -1 << chars << 0 << "" << -1 << -1;
   }
