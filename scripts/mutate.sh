@@ -3,10 +3,11 @@
 # lists them: relational and arithmetic operators, integer constants ±1, removed statements),
 # builds it with the ci preset and runs the tests, and lists every change that no test notices.
 # The work happens in copies of the tree, never in this one. A change under arithmetic/ first
-# meets the arithmetic's tests alone, which kill most changes in a second; only a change they let
-# through, or one elsewhere, meets the whole of ctest. A change that does not compile (warnings
-# are errors) is no mutant and is only counted. A change whose ctest failures pass when run again
-# is counted "flaky" and listed with the survivors; each kill names the tests that failed.
+# meets the arithmetic's tests alone, which kill most changes in a second, and one under window/
+# the window's tests in the process (ctest label window); only a change they let through, or one
+# elsewhere, meets the whole of ctest. A change that does not compile (warnings are errors) is no
+# mutant and is only counted. A change whose ctest failures pass when run again is counted "flaky"
+# and listed with the survivors; each kill names the tests that failed.
 #   bash scripts/mutate.sh                         # arithmetic/ and window/, as listed below
 #   bash scripts/mutate.sh arithmetic/addition.cpp # one file
 #   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies at once (default 2), each
@@ -60,6 +61,14 @@ prepare() {
 # Whether ctest passes in the copy $tree with the given options; its output goes to ctest.log.
 ctest_passes() { (cd "$tree" && ctest --preset ci --timeout 300 "$@" >"$tree/ctest.log" 2>&1); }
 
+# The first three tests that the last ctest run in the copy $tree names as failed.
+failed_tests() {
+  local failed
+  failed=$(awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' \
+    "$tree/ctest.log" | head -n 3 | paste -sd' ' || true)
+  echo "${failed:-ctest}"
+}
+
 # Runs the changes numbered k with k % jobs == $1 (from 0), each in copy $1, and appends
 # "OUTCOME<TAB>mutant<TAB>killing tests" lines to results$1.tsv. The copy's file is restored after
 # each one.
@@ -92,6 +101,16 @@ EOF
         killers=${killers:-arithmetic_tests}
       fi
     fi
+    if [[ "$file" == window/* ]]; then
+      # The window's tests in the process (label window) take seconds; the desktop tests that
+      # ctest starts first, the longest first, take minutes.
+      if ! (cd "$tree" && cmake --build --preset ci -j 2 >/dev/null 2>&1); then
+        outcome=stillborn
+      elif ! ctest_passes -L '^window$' -j 2 && ! ctest_passes --rerun-failed; then
+        outcome=killed
+        killers=$(failed_tests)
+      fi
+    fi
     if [ "$outcome" = survived ]; then
       if ! (cd "$tree" && cmake --build --preset ci -j 2 >/dev/null 2>&1); then
         outcome=stillborn
@@ -103,9 +122,7 @@ EOF
           outcome=flaky
         else
           outcome=killed
-          killers=$(awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' \
-            "$tree/ctest.log" | head -n 3 | paste -sd' ' || true)
-          killers=${killers:-ctest}
+          killers=$(failed_tests)
         fi
       fi
     fi

@@ -146,7 +146,7 @@ QRect AccessibleText::characterRect(int offset) const {
 }
 
 int AccessibleText::offsetAtPoint(const QPoint& point) const {
-  const int units = UnitAtPoint(point);
+  const int units = UnitUnder(point);
   return units < 0 ? -1 : PointsOf(Whole(), units);
 }
 
@@ -212,13 +212,23 @@ QList<std::pair<int, int>> AccessibleText::rangesIn(const QRect& box) const {
     const QRect met = line & box;
     if (met.isEmpty()) continue;
     const int y = met.center().y();
-    int from = UnitAtPoint(QPoint(met.left(), y));
-    int to = UnitAtPoint(QPoint(met.right(), y));
+    int from = UnitUnder(QPoint(met.left(), y));
+    int to = UnitUnder(QPoint(met.right(), y));
     from = from < 0 ? lines[i] : std::clamp(from, lines[i], lines[i + 1]);
     to = to < 0 ? lines[i + 1] : std::clamp(to + 1, from, lines[i + 1]);
     if (from < to) ranges.append({PointsOf(whole, from), PointsOf(whole, to)});
   }
   return ranges;
+}
+
+int AccessibleText::UnitUnder(const QPoint& point) const {
+  const int caret = UnitAtPoint(point);
+  if (caret <= 0) return caret;
+  // The control answers with the caret nearest to the point, which stands after the character
+  // when the point lies in that character's right half.
+  const QString whole = Whole();
+  const int before = UnitsOf(whole, PointsOf(whole, caret) - 1);
+  return SpanRect(before, caret).contains(point) ? before : caret;
 }
 
 std::vector<int> AccessibleText::LineBounds(const QString& whole) const {

@@ -72,7 +72,7 @@ class AccessibleText : public QAccessibleWidget,
   virtual void Replace(int start, int end, const QString& text) = 0;
   // The screen rectangle of [start, end), which lies on one line and is not empty.
   virtual QRect SpanRect(int start, int end) const = 0;
-  // The offset of the character under a screen point, or -1 outside the control.
+  // The caret position nearest to a screen point, or -1 outside the control.
   virtual int UnitAtPoint(const QPoint& point) const = 0;
   // Makes the text from `units` on visible.
   virtual void ScrollTo(int units) = 0;
@@ -80,6 +80,8 @@ class AccessibleText : public QAccessibleWidget,
   virtual std::vector<int> LineBounds(const QString& whole) const;
 
  private:
+  // The character under a screen point, in UTF-16 units, or -1 outside the control.
+  int UnitUnder(const QPoint& point) const;
   QString Segment(int offset, QAccessible::TextBoundaryType boundaryType, int step,
                   int* startOffset, int* endOffset) const;
 };

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -290,6 +291,7 @@ class AccessibilityTest : public QObject {
       row("text of one character") << emoji << "text" << 1 << 2 << "😀" << emoji;
       row("text from a negative start") << emoji << "text" << -5 << 2 << "a😀" << emoji;
       row("text of a reversed range") << emoji << "text" << 2 << 1 << "" << emoji;
+      row("text of an empty range at the start") << emoji << "text" << 0 << 0 << "" << emoji;
       row("value") << emoji << "value" << 0 << 0 << emoji << emoji;
       row("character at 1") << emoji << "at char" << 1 << 0 << "😀 1 2" << emoji;
       row("character at the end") << emoji << "at char" << 3 << 0 << " 3 3" << emoji;
@@ -305,6 +307,8 @@ class AccessibilityTest : public QObject {
       row("select past both ends") << emoji << "select" << -5 << big << "0 3 " + emoji << emoji;
       row("select backwards") << emoji << "select" << 2 << 0 << "0 2 a😀" << emoji;
       row("select as a second selection") << emoji << "select 1" << 0 << 2 << "0 0 " << emoji;
+      // An empty selection is a caret: the one there was is gone, and the caret stands there.
+      row("select an empty range") << emoji << "select empty" << 2 << 2 << "0 2" << emoji;
       row("add a selection") << emoji << "add selection" << 0 << 1 << "0 1 a" << emoji;
       row("remove the selection") << emoji << "remove selection" << 0 << 0 << "0 0 " << emoji;
       row("remove a selection there is not")
@@ -313,6 +317,8 @@ class AccessibilityTest : public QObject {
       row("caret to -1") << emoji << "caret" << -1 << 0 << "0" << emoji;
       row("caret to 2^31 - 1") << emoji << "caret" << big << 0 << "3" << emoji;
       row("scroll to 2") << emoji << "scroll" << 2 << 3 << "2" << emoji;
+      row("scroll to the start") << emoji << "scroll" << 0 << 1 << "0" << emoji;
+      row("scroll to -1") << emoji << "scroll" << -1 << 1 << "0" << emoji;
       row("attributes at 0") << emoji << "attributes" << 0 << 0 << "0 3" << emoji;
       row("attributes at the end") << emoji << "attributes" << 3 << 0 << "0 3" << emoji;
       row("attributes at the caret") << emoji << "attributes" << -2 << 0 << "0 3" << emoji;
@@ -358,6 +364,12 @@ class AccessibilityTest : public QObject {
         << "Memo1" << lines << "after line" << 4 << 0 << " -1 -1" << lines;
     QTest::addRow("memo: paragraph")
         << "Memo1" << lines << "at paragraph" << 4 << 0 << "cd 3 5" << lines;
+    const QString short_last = QStringLiteral("ab\nc");
+    QTest::addRow("memo: a last paragraph of one character")
+        << "Memo1" << short_last << "at paragraph" << 3 << 0 << "c 3 4" << short_last;
+    const QString blank_first = QStringLiteral("\nab");
+    QTest::addRow("memo: an empty first paragraph")
+        << "Memo1" << blank_first << "at paragraph" << 0 << 0 << "\n 0 1" << blank_first;
     QTest::addRow("line edit: one line") << "Edit4"
                                          << "ab cd"
                                          << "at line" << 4 << 0 << "ab cd 0 5"
@@ -422,6 +434,11 @@ class AccessibilityTest : public QObject {
       t->setSelection(1, a, b);
       QCOMPARE(t->selectionCount(), 0);
       got = selection();
+    }
+    if (call == "select empty") {
+      t->setSelection(0, 1, 3);
+      t->setSelection(0, a, b);
+      got = QString::number(t->selectionCount()) + ' ' + QString::number(t->cursorPosition());
     }
     if (call == "add selection") {
       t->addSelection(a, b);
@@ -488,6 +505,9 @@ class AccessibilityTest : public QObject {
       QCOMPARE(character.top(), caret.top());
       QVERIFY(character.width() > 0);
       QCOMPARE(t->offsetAtPoint(character.center() + QPoint(-character.width() / 4, 0)), offset);
+      // Past the middle, where the nearest caret is the next one.
+      QCOMPARE(t->offsetAtPoint(character.center() + QPoint(character.width() / 4, 0)), offset);
+      QCOMPARE(t->offsetAtPoint(QPoint(character.right(), character.center().y())), offset);
       all |= character;
     }
     for (const int outside : {-1, 3, 4, std::numeric_limits<int>::max()}) {
@@ -508,6 +528,142 @@ class AccessibilityTest : public QObject {
     const QList<std::pair<int, int>> everything{{0, 3}};
     QCOMPARE(ours->rangesIn(all), everything);
     QVERIFY(ours->rangesIn(all.translated(0, 200)).isEmpty());
+  }
+
+  // A range's rectangle covers its characters on each line it meets: a line ends where its last
+  // character does, whether a line break or the field's end follows.
+  void rangesCoverTheirCharacters_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QList<int>>("characters");  // the offsets of the characters shown
+    const QString memo = QStringLiteral("Memo1");
+    const QString lines = QStringLiteral("ab\ncd");
+    QTest::newRow("line edit: all")
+        << QString("Edit4") << QString("ab cd") << 0 << 5 << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("memo: first line with its break") << memo << lines << 0 << 3 << QList<int>{0, 1};
+    QTest::newRow("memo: across the break") << memo << lines << 1 << 4 << QList<int>{1, 3};
+    QTest::newRow("memo: last line") << memo << lines << 3 << 5 << QList<int>{3, 4};
+    QTest::newRow("memo: all") << memo << lines << 0 << 5 << QList<int>{0, 1, 3, 4};
+    QTest::newRow("memo: an empty range at the start") << memo << lines << 0 << 0 << QList<int>{};
+    QTest::newRow("memo: an empty range at the end") << memo << lines << 5 << 5 << QList<int>{};
+  }
+
+  void rangesCoverTheirCharacters() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QList<int>, characters);
+    SetText(field, text);
+    auto* ours = dynamic_cast<longcalc::AccessibleText*>(
+        QAccessible::queryAccessibleInterface(Control(field)));
+    QVERIFY(ours != nullptr);
+    QRect covered;
+    for (const int offset : characters) covered |= ours->characterRect(offset);
+    QCOMPARE(ours->rangeRect(start, end), covered);
+  }
+
+  // The runs of characters whose rectangles meet a box, one per line: each row's box is made of
+  // the rectangles of the characters `first` to `last`, or only the right edge of them.
+  void boundedRangesHoldTheCharactersInTheBox_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("right_edge");
+    QTest::addColumn<QString>("runs");
+    const QString memo = QStringLiteral("Memo1");
+    const QString edit = QStringLiteral("Edit4");
+    const QString letters = QStringLiteral("abcdef");
+    // The memo shows one line: a line break ends the run.
+    const QString lines = QStringLiteral("ab\ncd");
+    QTest::newRow("line edit: one character") << edit << letters << 1 << 1 << false << "1 2";
+    QTest::newRow("line edit: two characters") << edit << letters << 1 << 2 << false << "1 3";
+    QTest::newRow("line edit: a character's right edge")
+        << edit << letters << 1 << 1 << true << "1 2";
+    QTest::newRow("line edit: the first character") << edit << letters << 0 << 0 << false << "0 1";
+    QTest::newRow("line edit: the last character") << edit << letters << 5 << 5 << false << "5 6";
+    // Past the field's right edge, where the field can tell no character, the run goes on to the
+    // line's end.
+    QTest::newRow("line edit: a text longer than the field")
+        << edit << Digits(60) << 0 << 59 << false << "0 60";
+    QTest::newRow("memo: one character") << memo << letters << 1 << 1 << false << "1 2";
+    QTest::newRow("memo: a character's right edge") << memo << letters << 2 << 2 << true << "2 3";
+    QTest::newRow("memo: two characters") << memo << lines << 0 << 1 << false << "0 2";
+    // A line scrolled out of view, where the memo can tell no character, is given whole.
+    QTest::newRow("memo: a line out of view")
+        << memo << QString("ab\ncd\nef\ngh\nij") << 13 << 13 << false << "12 14";
+  }
+
+  void boundedRangesHoldTheCharactersInTheBox() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(bool, right_edge);
+    QFETCH(QString, runs);
+    SetText(field, text);
+    auto* ours = dynamic_cast<longcalc::AccessibleText*>(
+        QAccessible::queryAccessibleInterface(Control(field)));
+    QVERIFY(ours != nullptr);
+    // The text's start in view.
+    ours->setCursorPosition(0);
+    QRect box;
+    for (int offset = first; offset <= last; ++offset) box |= ours->characterRect(offset);
+    if (right_edge) box.setLeft(box.right());
+    QStringList found;
+    for (const auto& [start, end] : ours->rangesIn(box)) {
+      found << QString::number(start) + ' ' + QString::number(end);
+    }
+    QCOMPARE(found.join(", "), runs);
+  }
+
+  // Lines as the control shows them, a wrapped paragraph's included: every character of a line
+  // stands on it, the next one below, and the character that ends a wrapped line is as wide as
+  // it is within a line. The texts are of the BMP, where offsets and QString indexes agree.
+  void linesAreTheLinesShown_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wraps");
+    const QString words = QStringLiteral("abc def ghi jkl mno pqr stu vwx yz abc def ghi jkl mno");
+    const QString memo = QStringLiteral("Memo1");
+    QTest::newRow("memo: wrapped words") << memo << words << true;
+    QTest::newRow("memo: wrapped digits") << memo << Digits(60) << true;
+    QTest::newRow("memo: a wrapped paragraph and a short one") << memo << words + "\nab" << true;
+    QTest::newRow("line edit: one line however long") << QString("Edit4") << words << false;
+  }
+
+  void linesAreTheLinesShown() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, wraps);
+    SetText(field, text);
+    QAccessibleTextInterface* t = TextOf(field);
+    QVERIFY(t != nullptr);
+    const int count = t->characterCount();
+    auto top = [t](int offset) { return t->characterRect(offset).top(); };
+    int lines = 0;
+    for (int start = 0; start < count; ++lines) {
+      int from = -5;
+      int to = -5;
+      t->textAtOffset(start, QAccessible::LineBoundary, &from, &to);
+      QCOMPARE(from, start);
+      QVERIFY(to > from && to <= count);
+      for (int offset = from; offset < to; ++offset) QCOMPARE(top(offset), top(from));
+      if (to < count) QVERIFY(top(to) > top(from));
+      // The same character within a line, where it reaches from one caret to the next.
+      const int last = to - 1;
+      for (int other = 0; other + 1 < count && text[last] != u'\n'; ++other) {
+        if (other == last || text[other] != text[last] || top(other + 1) != top(other)) continue;
+        QVERIFY2(std::abs(t->characterRect(last).width() - t->characterRect(other).width()) <= 1,
+                 qPrintable(QString("characters %1 and %2").arg(last).arg(other)));
+        break;
+      }
+      start = to;
+    }
+    QCOMPARE(lines > 1, wraps);
   }
 
   // A client may ask any object for a child at any index: outside the children it gets none.
@@ -615,6 +771,7 @@ class AccessibilityTest : public QObject {
     QTest::newRow("word in the middle") << "12 345" << 4 << words << 0 << "345" << 3 << 6;
     QTest::newRow("word in an empty field") << "" << 0 << words << 0 << "" << 0 << 0;
     QTest::newRow("character in an empty field") << "" << 0 << chars << 0 << "" << 0 << 0;
+    QTest::newRow("line in an empty field") << "" << 0 << lines << 0 << "" << 0 << 0;
     QTest::newRow("offset beyond the text") << "123" << 4 << words << 0 << "" << -1 << -1;
     QTest::newRow("negative offset") << "123" << -1 << chars << 0 << "" << -1 << -1;
   }
@@ -760,6 +917,7 @@ class AccessibilityTest : public QObject {
     QCOMPARE(last->parent(), window);
     QCOMPARE(last->childCount(), 0);
     QCOMPARE(last->child(0), nullptr);
+    QCOMPARE(last->indexOfChild(window), -1);
     QCOMPARE(window->indexOfChild(last), window->childCount() - 1);
     QVERIFY(last->rect().isEmpty());
   }

@@ -22,5 +22,8 @@ PRODUCT_TOO_LONG = _MESSAGES["kProductTooLong"]
 FIRST_ADDEND_TOO_LONG = _MESSAGES["kFirstAddendTooLong"]
 SECOND_ADDEND_TOO_LONG = _MESSAGES["kSecondAddendTooLong"]
 
-MAX_PRODUCT_CHARS = int(_constants("commands.h", r"\b(k\w+)\s*=\s*(\d+);",
-                                   ("kMaxProductChars",))["kMaxProductChars"])
+_LIMITS = _constants("commands.h", r"\b(kMax\w+)\s*=\s*(\d+);",
+                     ("kMaxProductChars", "kMaxAddendChars"))
+# The longest operands calculated, in characters: both of a product together, each of a sum.
+MAX_PRODUCT_CHARS = int(_LIMITS["kMaxProductChars"])
+MAX_ADDEND_CHARS = int(_LIMITS["kMaxAddendChars"])

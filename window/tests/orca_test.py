@@ -1,8 +1,10 @@
 """Orca, the screen reader, over the calculator on a desktop of its own, driven from the
-keyboard through a whole calculation: a typed product and its result, a refusal twice, and a
-field's context menu under a Russian locale. What Orca said is read from its debug log, and
-printed. Usage: orca_test.py LONGCALC (run inside desktop_session.sh)."""
+keyboard: a typed product and a sum with their results, each refusal of the commands, one of
+them twice in a row, and a field's context menu under a Russian locale. What Orca said is read
+from its debug log, waited for as Orca writes it, and printed.
+Usage: orca_test.py LONGCALC (run inside desktop_session.sh)."""
 
+import collections
 import os
 import re
 import signal
@@ -14,15 +16,77 @@ import unittest
 
 import pyatspi
 
-from desktop_probe import TOO_LONG_FOR_A_PRODUCT, Calculator, pump, text_of, wait_for
-from arithmetic_constants import PRODUCT_TOO_LONG
+from desktop_probe import TOO_LONG_FOR_A_PRODUCT, Calculator, digits, text_of, wait_for
+from arithmetic_constants import (FIRST_ADDEND_TOO_LONG, MAX_ADDEND_CHARS, PRODUCT_TOO_LONG,
+                                  SECOND_ADDEND_TOO_LONG)
 
 PROGRAM = None
-# Orca needs a moment after each key to hear of its effects and speak them.
-SPEAKING_TIME = 2
 # How long another Orca of the same user, such as another build's test, may keep this one
 # waiting.
 OTHER_ORCA_WAIT = 240
+# How long Orca may take to speak what it has heard of, on a loaded machine.
+SPEAKING_WAIT = 60
+# The keyboard's way through the window's first controls, Tab forwards, with their roles.
+TAB_ORDER = {"число 1": pyatspi.ROLE_TEXT, "число 2": pyatspi.ROLE_TEXT,
+             "результат": pyatspi.ROLE_TEXT, "умножение": pyatspi.ROLE_PUSH_BUTTON,
+             "сложение": pyatspi.ROLE_PUSH_BUTTON}
+STOPS = list(TAB_ORDER)
+
+# Run by Orca at start from its preferences folder: its debug log is written out a line at a
+# time, so that the test can wait for each utterance instead of sleeping.
+CUSTOMIZATIONS = "import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n"
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'established")
+
+# One calculation typed from the keyboard: its operands, the button pressed, how many times in a
+# row, and what the window announces after each press.
+Calculation = collections.namedtuple("Calculation",
+                                     "name first second button presses announced")
+CALCULATIONS = (
+    Calculation("product", "12345", "6789", "умножение", 1, "результат 83810205"),
+    Calculation("sum", "12345", "6789", "сложение", 1, "результат 19134"),
+    Calculation("first addend too long", digits(MAX_ADDEND_CHARS + 1), "6789", "сложение", 1,
+                FIRST_ADDEND_TOO_LONG),
+    # The first addend at its limit, so that only the second one is refused.
+    Calculation("second addend too long", digits(MAX_ADDEND_CHARS),
+                digits(MAX_ADDEND_CHARS + 1), "сложение", 1, SECOND_ADDEND_TOO_LONG),
+    # The same refusal again, with nothing changed in between.
+    Calculation("product too long, twice", *TOO_LONG_FOR_A_PRODUCT, "умножение", 2,
+                PRODUCT_TOO_LONG),
+)
+
+
+class Speech:
+    """Orca's utterances as its debug log has them so far."""
+
+    def __init__(self, path):
+        self.path = path
+        self.read_to = 0
+        self.said = []
+
+    def update(self):
+        if not os.path.exists(self.path):
+            return self.said
+        with open(self.path, "rb") as log:
+            log.seek(self.read_to)
+            chunk = log.read()
+        # Only whole lines: Orca may be half-way through one.
+        whole = chunk[:chunk.rfind(b"\n") + 1]
+        self.read_to += len(whole)
+        self.said += UTTERANCE.findall(whole.decode("utf-8", errors="replace"))
+        return self.said
+
+    def mark(self):
+        """The number of utterances so far, to wait for one said after it."""
+        return len(self.update())
+
+    def wait(self, since, what, matches):
+        """Waits until Orca has said, after the mark `since`, an utterance for which `matches`
+        holds."""
+        try:
+            return wait_for(lambda: any(matches(s) for s in self.update()[since:]), SPEAKING_WAIT,
+                            "Orca to say " + what)
+        except AssertionError as error:
+            raise AssertionError("%s; Orca said since: %r" % (error, self.said[since:])) from None
 
 
 class Services:
@@ -39,13 +103,17 @@ class Services:
                     "-L", "module-null-sink sink_name=null", "-L", "module-native-protocol-unix"],
                    env)
         self.start(["speech-dispatcher", "--run-single", "--timeout", "0"], env)
-        self.orca_log = os.path.join(work, "orca.log")
+        prefs = os.path.join(work, "prefs")
+        os.mkdir(prefs)
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as customizations:
+            customizations.write(CUSTOMIZATIONS)
+        orca_log = os.path.join(work, "orca.log")
+        self.speech = Speech(orca_log)
         # Orca runs once per user: another one, of another test run, makes it end at once. It
         # is waited for, not stopped.
         end = time.monotonic() + OTHER_ORCA_WAIT
         while True:
-            self.orca = self.start(["orca", "--user-prefs", os.path.join(work, "prefs"),
-                                    "--debug-file", self.orca_log], env)
+            self.orca = self.start(["orca", "--user-prefs", prefs, "--debug-file", orca_log], env)
             try:
                 wait_for(lambda: self._orca_listens() or self.orca.poll() is not None, 60,
                          "Orca on the accessibility bus")
@@ -68,12 +136,12 @@ class Services:
                 return True
         return False
 
-    def speech(self):
-        """Stops Orca, which writes out its log as it stops, and gives what it said."""
+    def said(self):
+        """Stops Orca, which writes out the rest of its log as it stops, and gives everything it
+        said."""
         self.orca.send_signal(signal.SIGTERM)
         self.orca.wait(30)
-        with open(self.orca_log, encoding="utf-8", errors="replace") as log:
-            return re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{'established", log.read())
+        return self.speech.update()
 
     def stop(self):
         for process in reversed(self.processes):
@@ -95,83 +163,92 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
 
 
+def notification(announced):
+    return "notification %s." % announced
+
+
 class OrcaTest(unittest.TestCase):
     def setUp(self):
         work = tempfile.TemporaryDirectory()
         self.addCleanup(work.cleanup)
         self.services = Services(work.name)
         self.addCleanup(self.services.stop)
+        self.speech = self.services.speech
         self.calc = Calculator(PROGRAM, {"LANG": "ru_RU.UTF-8", "LANGUAGE": "ru"})
         self.addCleanup(self.calc.close)
         window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
                                  str(self.calc.process.pid), "--name", "^Form1$"],
                                 capture_output=True, text=True).stdout.split()
         self.assertTrue(window, "the calculator's window on the X server")
+        mark = self.speech.mark()
         subprocess.run(["xdotool", "windowactivate", "--sync", window[0]], check=True)
-        self.focus_on("число 1", pyatspi.ROLE_TEXT)
+        self.focus = STOPS[0]
+        self.heard_focus(mark)
 
     def windows(self):
         return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
                                str(self.calc.process.pid), ""],
                               capture_output=True, text=True).stdout.split()
 
-    def focus_on(self, name, role):
-        obj = self.calc.named(name, role)
-        wait_for(lambda: obj.getState().contains(pyatspi.STATE_FOCUSED), 10, "focus on " + name)
-        pump(SPEAKING_TIME)
+    def heard_focus(self, mark):
+        """Waits until the control self.focus has the focus and Orca has presented it."""
+        obj = self.calc.named(self.focus, TAB_ORDER[self.focus])
+        wait_for(lambda: obj.getState().contains(pyatspi.STATE_FOCUSED), 10,
+                 "focus on " + self.focus)
+        self.speech.wait(mark, "the focus on " + self.focus,
+                         lambda s: s.startswith(self.focus + " "))
 
-    def test_a_calculation_is_spoken(self):
-        first = self.calc.field("число 1")
-        type_text("12345")
-        wait_for(lambda: text_of(first) == "12345", 10, "12345 typed")
-        keys("Tab")
-        self.focus_on("число 2", pyatspi.ROLE_TEXT)
-        type_text("6789")
-        keys("Tab", "Tab")
-        self.focus_on("умножение", pyatspi.ROLE_PUSH_BUTTON)
-        keys("Return")
-        wait_for(lambda: text_of(self.calc.field("результат")) == "83810205", 10, "the product")
-        pump(SPEAKING_TIME)
+    def move_to(self, name):
+        """Tabs to the control named, forwards or back."""
+        steps = STOPS.index(name) - STOPS.index(self.focus)
+        if steps == 0:
+            return
+        mark = self.speech.mark()
+        keys(*(["Tab"] * steps if steps > 0 else ["shift+Tab"] * -steps))
+        self.focus = name
+        self.heard_focus(mark)
 
-        # Operands too long for a product, refused twice.
-        keys("shift+Tab", "shift+Tab")
-        self.focus_on("число 2", pyatspi.ROLE_TEXT)
-        too_long_first, too_long_second = TOO_LONG_FOR_A_PRODUCT
-        type_text(too_long_second)
-        keys("shift+Tab")
-        self.focus_on("число 1", pyatspi.ROLE_TEXT)
-        type_text(too_long_first)
-        wait_for(lambda: text_of(first) == too_long_first, 10, "the first operand typed")
-        keys("Tab", "Tab", "Tab")
-        self.focus_on("умножение", pyatspi.ROLE_PUSH_BUTTON)
-        line = self.calc.named("", pyatspi.ROLE_NOTIFICATION)
-        keys("Return")
-        wait_for(lambda: line.name == PRODUCT_TOO_LONG, 10, "the refusal")
-        pump(SPEAKING_TIME)
-        keys("Return")
-        pump(SPEAKING_TIME)
+    def type_operand(self, name, text):
+        # Tab selects a field's whole text, which the typing replaces.
+        self.move_to(name)
+        type_text(text)
+        field = self.calc.field(name)
+        wait_for(lambda: text_of(field) == text, 30, "%r typed into %s" % (text, name))
+
+    def test_every_result_and_refusal_is_spoken(self):
+        for calc in CALCULATIONS:
+            self.type_operand("число 1", calc.first)
+            self.type_operand("число 2", calc.second)
+            self.move_to(calc.button)
+            for press in range(calc.presses):
+                mark = self.speech.mark()
+                keys("Return")
+                self.speech.wait(mark, "%s (press %d)" % (calc.name, press + 1),
+                                 lambda s, spoken=notification(calc.announced): s == spoken)
 
         # The first number's context menu, from the keyboard.
-        keys("shift+Tab", "shift+Tab", "shift+Tab")
-        self.focus_on("число 1", pyatspi.ROLE_TEXT)
+        self.move_to("число 1")
         shown = self.windows()
+        mark = self.speech.mark()
         keys("shift+F10")
         # A popup menu is a window of the program's, which Qt leaves out of its application's
         # children on the accessibility bus.
         wait_for(lambda: len(self.windows()) > len(shown), 10, "the context menu")
-        pump(SPEAKING_TIME)
-        # Qt's menu opens with no item chosen; Down chooses the first.
+        # Qt's menu opens with no item chosen, and Orca says nothing of it; Down chooses the
+        # first.
+        mark = self.speech.mark()
         keys("Down")
-        pump(SPEAKING_TIME)
+        self.speech.wait(mark, "the first item", lambda s: "Отменить действие" in s)
+        mark = self.speech.mark()
         keys("Escape")
-        pump(SPEAKING_TIME)
+        self.heard_focus(mark)
 
-        said = self.services.speech()
+        said = self.services.said()
         print("Orca said:", *("  " + s for s in said), sep="\n", flush=True)
-        self.assertEqual(said.count("notification результат 83810205."), 1, said)
-        self.assertEqual(said.count(f"notification {PRODUCT_TOO_LONG}."), 2, said)
+        for calc in CALCULATIONS:
+            with self.subTest(calc.name):
+                self.assertEqual(said.count(notification(calc.announced)), calc.presses)
         self.assertFalse([s for s in said if "результат 0" in s or "Undo" in s], said)
-        self.assertTrue([s for s in said if "Отменить действие" in s], said)
 
 
 if __name__ == "__main__":
