@@ -3,11 +3,14 @@
 # lists them: relational and arithmetic operators, integer constants ±1, removed statements),
 # builds it with the ci preset and runs the tests, and lists every change that no test notices.
 # The work happens in copies of the tree, never in this one. A change under arithmetic/ first
-# meets the arithmetic's tests alone, which kill most changes in a second, and one under window/
-# the window's tests in the process (ctest label window); only a change they let through, or one
-# elsewhere, meets the whole of ctest. A change that does not compile (warnings are errors) is no
-# mutant and is only counted. A change whose ctest failures pass when run again is counted "flaky"
-# and listed with the survivors; each kill names the tests that failed.
+# meets the arithmetic's tests alone, which kill most changes in a second; only a change they let
+# through, or one elsewhere, meets the whole of ctest, in stages from the quickest: the tests
+# without a desktop (seconds), the desktop tests but two, the AT-SPI sweep (a minute and a half)
+# and last Orca, which runs once per user, so that copies queue for it. A stage starts only when
+# the ones before it kill nothing: ctest lets the tests it has started finish after a failure.
+# A change that does not compile (warnings are errors) is no mutant and is only counted. A change
+# whose failures pass when run again is counted "flaky" and listed with the survivors; each kill
+# names the tests that failed.
 #   bash scripts/mutate.sh                         # arithmetic/ and window/, as listed below
 #   bash scripts/mutate.sh arithmetic/addition.cpp # one file
 #   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies at once (default 2), each
@@ -61,12 +64,23 @@ prepare() {
 # Whether ctest passes in the copy $tree with the given options; its output goes to ctest.log.
 ctest_passes() { (cd "$tree" && ctest --preset ci --timeout 300 "$@" >"$tree/ctest.log" 2>&1); }
 
-# The first three tests that the last ctest run in the copy $tree names as failed.
-failed_tests() {
-  local failed
-  failed=$(awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' \
-    "$tree/ctest.log" | head -n 3 | paste -sd' ' || true)
-  echo "${failed:-ctest}"
+# The whole of ctest, quickest first, as ctest selections.
+stages=("-LE desktop" "-L desktop -E ^(at_spi_sweep|orca)\$" "-R ^at_spi_sweep\$" "-R ^orca\$")
+
+# Runs the tests of one stage (ctest selection options) and sets `outcome` to killed or flaky
+# when they fail, with the failed tests in `killers`; leaves it as it was when they pass. A kill
+# is a failure that comes again: the desktop tests share a loaded machine.
+meet_stage() {
+  ctest_passes -j 2 --stop-on-failure "$@" && return 0
+  if ctest_passes --rerun-failed && { ctest_passes -j 2 "$@" || ctest_passes --rerun-failed; }
+  then
+    outcome=flaky
+  else
+    outcome=killed
+    killers=$(awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' \
+      "$tree/ctest.log" | head -n 3 | paste -sd' ' || true)
+    killers=${killers:-ctest}
+  fi
 }
 
 # Runs the changes numbered k with k % jobs == $1 (from 0), each in copy $1, and appends
@@ -101,29 +115,17 @@ EOF
         killers=${killers:-arithmetic_tests}
       fi
     fi
-    if [[ "$file" == window/* ]]; then
-      # The window's tests in the process (label window) take seconds; the desktop tests that
-      # ctest starts first, the longest first, take minutes.
-      if ! (cd "$tree" && cmake --build --preset ci -j 2 >/dev/null 2>&1); then
-        outcome=stillborn
-      elif ! ctest_passes -L '^window$' -j 2 && ! ctest_passes --rerun-failed; then
-        outcome=killed
-        killers=$(failed_tests)
-      fi
-    fi
     if [ "$outcome" = survived ]; then
       if ! (cd "$tree" && cmake --build --preset ci -j 2 >/dev/null 2>&1); then
         outcome=stillborn
-      elif ! ctest_passes -j 2 --stop-on-failure; then
-        # A kill is a failure that comes again. The desktop tests share a loaded machine, and a
-        # failure that does not come again stopped the first run before the others had run.
-        if ctest_passes --rerun-failed && { ctest_passes -j 2 || ctest_passes --rerun-failed; }
-        then
-          outcome=flaky
-        else
-          outcome=killed
-          killers=$(failed_tests)
-        fi
+      else
+        # A flaky stage goes on to the next ones, which may still kill the change.
+        local stage
+        for stage in "${stages[@]}"; do
+          [ "$outcome" != killed ] || break
+          # shellcheck disable=SC2086 # each stage is a list of options
+          meet_stage $stage
+        done
       fi
     fi
     # Restored with a new time, so that the next build compiles it again.

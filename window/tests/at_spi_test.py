@@ -5,6 +5,7 @@ import sys
 import unittest
 
 import pyatspi
+from gi.repository import Atspi
 
 from desktop_probe import (FIELDS, MEMO, TOO_LONG_FOR_A_PRODUCT, Bus, Calculator, digits, pump,
                            text_of, wait_for)
@@ -92,10 +93,17 @@ class AtSpiTest(unittest.TestCase):
         outside = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x - 100, y - 100, 10, 10,
                            *coordinates)[0]
         self.assertEqual(outside, [])
+        # A box of one pixel, the smallest there is, in the middle of the first character.
+        left, top, char_width, char_height = field.queryText().getCharacterExtents(
+            0, pyatspi.DESKTOP_COORDS)
+        pixel = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", left + char_width // 2,
+                         top + char_height // 2, 1, 1, *coordinates)[0]
+        self.assertEqual([r[:3] for r in pixel], [(0, 1, "s")])
 
-    def test_extents_in_window_coordinates_keep_their_size(self):
-        # Qt's bridge moved only the left and top edges to the window's corner.
+    def test_extents_in_window_and_parent_coordinates_keep_their_size(self):
+        # Qt's bridge moved only the left and top edges to the window's or the parent's corner.
         frame = self.calc.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertNotEqual((frame.x, frame.y), (0, 0))
         for obj in [self.calc.frame] + self.calc.all():
             with self.subTest(object=obj.getRoleName(), name=obj.name):
                 component = obj.queryComponent()
@@ -103,6 +111,12 @@ class AtSpiTest(unittest.TestCase):
                 window = component.getExtents(pyatspi.WINDOW_COORDS)
                 self.assertEqual((window.width, window.height), (screen.width, screen.height))
                 self.assertEqual((window.x, window.y), (screen.x - frame.x, screen.y - frame.y))
+                if obj != self.calc.frame:
+                    parent = obj.parent.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    inside = component.getExtents(Atspi.CoordType.PARENT)
+                    self.assertEqual((inside.width, inside.height), (screen.width, screen.height))
+                    self.assertEqual((inside.x, inside.y),
+                                     (screen.x - parent.x, screen.y - parent.y))
 
     def test_offsets_count_characters(self):
         self.calc.type_into("для заметок", "a😀b")
