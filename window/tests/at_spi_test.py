@@ -5,7 +5,7 @@ import sys
 import unittest
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, Gio, GLib
 
 from desktop_probe import FIELDS, MEMO, Bus, Calculator, digits, pump, text_of, wait_for
 from messages import PRODUCT_TOO_LONG
@@ -115,6 +115,30 @@ class AtSpiTest(unittest.TestCase):
         in_window = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x - frame.x, y - frame.y,
                              width, height, pyatspi.WINDOW_COORDS, *coordinates[1:])[0]
         self.assertEqual([r[:3] for r in in_window], [(0, 10, "see 12 345")])
+
+    def test_properties_answer_and_refuse_arguments_of_other_types(self):
+        # Qt's bridge reads the arguments of Properties.Get and Set without looking, and reads
+        # every other Properties call, GetAll among them, as one of those: the program died.
+        field = self.calc.field("число 1")
+        bus = Bus()
+        accessible = "org.a11y.atspi.Accessible"
+
+        def refused(error, method, signature="", *args):
+            with self.subTest(method=method, signature=signature):
+                with self.assertRaises(GLib.Error) as refusal:
+                    bus.call_on(field, "org.freedesktop.DBus.Properties", method, signature, *args)
+                self.assertEqual(Gio.DBusError.get_remote_error(refusal.exception),
+                                 "org.freedesktop.DBus.Error." + error)
+
+        self.assertEqual(bus.call_on(field, "org.freedesktop.DBus.Properties", "Get", "ss",
+                                     accessible, "Name"), ("число 1",))
+        refused("NotSupported", "GetAll", "s", accessible)
+        refused("NotSupported", "GetAll")
+        refused("NotSupported", "Reset")
+        for method, signature, args in (("Get", "", ()), ("Get", "s", (accessible,)),
+                                        ("Set", "", ()), ("Set", "ss", (accessible, "Name"))):
+            refused("InvalidArgs", method, signature, *args)
+        self.assertEqual(field.name, "число 1")  # still answering
 
     def test_extents_in_window_and_parent_coordinates_keep_their_size(self):
         # Qt's bridge moved only the left and top edges to the window's or the parent's corner.
