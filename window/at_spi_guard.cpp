@@ -32,6 +32,8 @@ constexpr uint kParentCoordinates = 2;
 // Farther off than any screen, and near enough that QRect's arithmetic stays within int.
 constexpr qint64 kFarOff = qint64(1) << 29;
 constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
+constexpr char kNotSupported[] = "org.freedesktop.DBus.Error.NotSupported";
+constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
 
 // An AT-SPI text range, (iisv) on the bus.
 struct TextRange {
@@ -147,6 +149,15 @@ class AtSpiGuard final : public QDBusVirtualObject {
   QString introspect(const QString& path) const override { return bridge_->introspect(path); }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    // The bridge takes an interface and a property's name from the arguments of every Properties
+    // call, whatever its member, reading past the end of a shorter list; it answers Get and Set
+    // alone.
+    if (message.interface() == QLatin1String(kProperties) &&
+        message.member() != QLatin1String("Get") && message.member() != QLatin1String("Set")) {
+      connection.send(message.createErrorReply(
+          QLatin1String(kNotSupported), QStringLiteral("Properties are read and set one by one")));
+      return true;
+    }
     if (!ArgumentsFit(message)) {
       connection.send(message.createErrorReply(QLatin1String(kInvalidArgs),
                                                QStringLiteral("Arguments of the wrong types")));
@@ -177,12 +188,8 @@ class AtSpiGuard final : public QDBusVirtualObject {
   bool ArgumentsFit(const QDBusMessage& message) {
     const QString interface = message.interface();
     const QString signature = message.signature();
-    if (interface == QLatin1String("org.freedesktop.DBus.Properties")) {
-      const QString member = message.member();
-      if (member == QLatin1String("Get")) return signature == QLatin1String("ss");
-      if (member == QLatin1String("Set")) return signature == QLatin1String("ssv");
-      if (member == QLatin1String("GetAll")) return signature == QLatin1String("s");
-      return true;
+    if (interface == QLatin1String(kProperties)) {  // Get or Set
+      return signature == QLatin1String(message.member() == QLatin1String("Get") ? "ss" : "ssv");
     }
     if (!interface.startsWith(QLatin1String("org.a11y.atspi."))) return true;
     if (!signatures_.contains(interface)) {

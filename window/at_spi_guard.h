@@ -11,11 +11,14 @@ namespace longcalc {
 //   left and top edges, so a width and height reach to the screen's right and bottom;
 // - Text.GetCharacterAtOffset gives the first byte of the character in the local 8-bit encoding;
 // - Accessible.GetChildAtIndex passes any index that is not negative to the interface;
-// - Value.SetCurrentValue, declared with one argument, reads a third: the program died.
+// - Value.SetCurrentValue, declared with one argument, reads a third: the program died;
+// - every Properties call but Get and Set, GetAll among them, is read as one of them, past the
+//   end of its arguments: the program died.
 // Once the bridge has put its object on the accessibility bus, a guard takes its place there,
-// answers these calls itself from the window's accessible interfaces, rejects any call whose
-// arguments are not of the types it declares, and passes every other call to the bridge. Without
-// Qt's D-Bus module, or before the bridge is there, this does nothing more than wait for it.
+// answers these calls itself from the window's accessible interfaces, refuses Properties calls
+// but Get and Set, rejects any call whose arguments are not of the types it declares, and passes
+// every other call to the bridge. Without Qt's D-Bus module, or before the bridge is there, this
+// does nothing more than wait for it.
 void GuardAtSpiBridge();
 
 }  // namespace longcalc

@@ -5,7 +5,7 @@ import sys
 import unittest
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, Gio, GLib
 
 from desktop_probe import (FIELDS, MEMO, TOO_LONG_FOR_A_PRODUCT, Bus, Calculator, digits, pump,
                            text_of, wait_for)
@@ -40,11 +40,15 @@ class AtSpiTest(unittest.TestCase):
         # program died.
         objects = [self.calc.frame] + self.calc.all()
         self.assertEqual(self.calc.frame.childCount, 1)
+        bus = Bus()
         for obj in objects:
             count = obj.childCount
             for index in (count, count + 1, 2**31 - 1):
                 with self.subTest(object=obj.getRoleName(), name=obj.name, index=index):
                     self.assertIsNone(obj.getChildAtIndex(index))
+                    # The reply is AT-SPI's null object; pyatspi reads an empty reply as None too.
+                    self.assertEqual(bus.call(obj, "Accessible", "GetChildAtIndex", "i", index),
+                                     ((obj.app.bus_name, "/org/a11y/atspi/null"),))
         self.assertEqual(self.calc.frame.name, "Form1")  # still answering
 
     def test_range_extents_of_any_range_answer_at_once(self):
@@ -93,12 +97,49 @@ class AtSpiTest(unittest.TestCase):
         outside = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x - 100, y - 100, 10, 10,
                            *coordinates)[0]
         self.assertEqual(outside, [])
-        # A box of one pixel, the smallest there is, in the middle of the first character.
+        # Boxes of one pixel, the smallest there are: in the middle of the first character, and
+        # just left of it and just above it, outside the text.
         left, top, char_width, char_height = field.queryText().getCharacterExtents(
             0, pyatspi.DESKTOP_COORDS)
-        pixel = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", left + char_width // 2,
-                         top + char_height // 2, 1, 1, *coordinates)[0]
-        self.assertEqual([r[:3] for r in pixel], [(0, 1, "s")])
+
+        def pixel(at_x, at_y):
+            ranges = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", at_x, at_y, 1, 1,
+                              *coordinates)[0]
+            return [r[:3] for r in ranges]
+
+        middle_x, middle_y = left + char_width // 2, top + char_height // 2
+        self.assertEqual(pixel(middle_x, middle_y), [(0, 1, "s")])
+        self.assertEqual(pixel(left - 1, middle_y), [])
+        self.assertEqual(pixel(middle_x, top - 1), [])
+        # The whole field's box again, counted from the window's corner.
+        frame = self.calc.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        in_window = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x - frame.x, y - frame.y,
+                             width, height, pyatspi.WINDOW_COORDS, *coordinates[1:])[0]
+        self.assertEqual([r[:3] for r in in_window], [(0, 10, "see 12 345")])
+
+    def test_properties_answer_and_refuse_arguments_of_other_types(self):
+        # Qt's bridge reads the arguments of Properties.Get and Set without looking, and reads
+        # every other Properties call, GetAll among them, as one of those: the program died.
+        field = self.calc.field("число 1")
+        bus = Bus()
+        accessible = "org.a11y.atspi.Accessible"
+
+        def refused(error, method, signature="", *args):
+            with self.subTest(method=method, signature=signature):
+                with self.assertRaises(GLib.Error) as refusal:
+                    bus.call_on(field, "org.freedesktop.DBus.Properties", method, signature, *args)
+                self.assertEqual(Gio.DBusError.get_remote_error(refusal.exception),
+                                 "org.freedesktop.DBus.Error." + error)
+
+        self.assertEqual(bus.call_on(field, "org.freedesktop.DBus.Properties", "Get", "ss",
+                                     accessible, "Name"), ("число 1",))
+        refused("NotSupported", "GetAll", "s", accessible)
+        refused("NotSupported", "GetAll")
+        refused("NotSupported", "Reset")
+        for method, signature, args in (("Get", "", ()), ("Get", "s", (accessible,)),
+                                        ("Set", "", ()), ("Set", "ss", (accessible, "Name"))):
+            refused("InvalidArgs", method, signature, *args)
+        self.assertEqual(field.name, "число 1")  # still answering
 
     def test_extents_in_window_and_parent_coordinates_keep_their_size(self):
         # Qt's bridge moved only the left and top edges to the window's or the parent's corner.

@@ -135,10 +135,13 @@ class Bus:
     def call(self, obj, interface, method, signature="", *args):
         """The reply's values, or the D-Bus error raised; a reply that takes longer than
         QUERY_TIMEOUT_MS raises GLib.Error with Gio.IOErrorEnum.TIMED_OUT."""
+        return self.call_on(obj, "org.a11y.atspi." + interface, method, signature, *args)
+
+    def call_on(self, obj, interface, method, signature="", *args):
+        """As call, on an interface named in full ("org.freedesktop.DBus.Properties")."""
         parameters = GLib.Variant("(%s)" % signature, args) if signature else None
-        return self.connection.call_sync(obj.app.bus_name, obj.path, "org.a11y.atspi." + interface,
-                                         method, parameters, None, Gio.DBusCallFlags.NONE,
-                                         QUERY_TIMEOUT_MS).unpack()
+        return self.connection.call_sync(obj.app.bus_name, obj.path, interface, method, parameters,
+                                         None, Gio.DBusCallFlags.NONE, QUERY_TIMEOUT_MS).unpack()
 
 
 def text_of(obj):
