@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -722,6 +723,21 @@ class AccessibilityTest : public QObject {
       QTest::qWait(20);
       QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
+  }
+
+  // Pressed on the window, as a keyboard does, the key first meets the shortcuts: no Shift+F10
+  // of the application may take it from the field, before the menu opens or while it is open.
+  void shiftF10IsTheFieldsBeforeAnyShortcut() {
+    QWidget* control = Control("Edit1");
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    QShortcut shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form_.get());
+    shortcut.setContext(Qt::ApplicationShortcut);
+    QSignalSpy taken(&shortcut, &QShortcut::activated);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    QApplication::activePopupWidget()->close();
+    QCOMPARE(taken.count(), 0);
   }
 
   void windowIsAFrameNamedByItsTitle() {
