@@ -158,6 +158,31 @@ class TextsTest : public QObject {
     QCOMPARE(label.sizeHint(), plain.sizeHint());
   }
 
+  // A label made or changed while holds live keeps its size until the last one ends, under one
+  // hold as under two.
+  void labelsFitWhenTheLastHoldEnds() {
+    const QString caption = ToQString(kProductTooLong);
+    FittedLabel single;
+    const QSize empty = single.size();
+    {
+      const HeldCaptionFits held;
+      single.setText(caption);
+      QCOMPARE(single.size(), empty);
+    }
+    QCOMPARE(single.size(), CaptionSize(single.font(), caption));
+
+    FittedLabel nested;
+    {
+      const HeldCaptionFits outer;
+      {
+        const HeldCaptionFits inner;
+        nested.setText(caption);
+      }
+      QCOMPARE(nested.size(), empty);
+    }
+    QCOMPARE(nested.size(), CaptionSize(nested.font(), caption));
+  }
+
   void messageLineFitsItsCaption() {
     Controls controls;
     controls.label4.move(384, 160);
