@@ -100,6 +100,12 @@ class ContrastTest(unittest.TestCase):
                 print("%s: %s background %s, contrast %.2f" % (THEME, what, background, ratio))
                 self.assertGreaterEqual(ratio, LEGIBLE)
 
+    def test_the_theme_reaches_the_window(self):
+        # Under a light window every text would pass above, whether the dark theme took or not.
+        background = measure(self.shot, Calculator.extents(self.calc.frame), 0)[0]
+        print("%s: window background %s" % (THEME, background))
+        self.assertEqual(luminance(background) < 0.2, THEME.endswith("-dark"), background)
+
     def test_fixed_colours_stay(self):
         banner = [o for o in self.calc.all(pyatspi.ROLE_LABEL) if "умножение чисел" in o.name]
         memo = self.calc.field("веб-адрес")
