@@ -155,6 +155,8 @@ class LayoutTest : public QObject {
     QCOMPARE(form_->font().family(), QStringLiteral(LONGCALC_LAYOUT_FAMILY));
     QCOMPARE(QFontInfo(form_->font()).family(), form_->font().family());
     QCOMPARE(QGuiApplication::font().family(), form_->font().family());
+    // Texts outside the window, a message box's or a context menu's, are drawn as large as its.
+    QCOMPARE(QFontInfo(QGuiApplication::font()).pixelSize(), QFontInfo(form_->font()).pixelSize());
     const double device_pixels =
         form_->font().pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
     QCOMPARE(qRound(device_pixels), screen_.font_pixels);
