@@ -47,6 +47,8 @@ class TextSegmentsTest : public QObject {
     QTest::newRow("no word after the last") << digits << word << 6 << 1 << -1 << -1;
     QTest::newRow("no word before the first") << digits << word << 1 << -1 << -1 << -1;
     QTest::newRow("back from the end word") << digits << word << 6 << -1 << 0 << 3;
+    QTest::newRow("after a first word of one character")
+        << QStringLiteral("5 345") << word << 3 << 0 << 2 << 5;
     QTest::newRow("offset before the text") << digits << word << -1 << 0 << -1 << -1;
     QTest::newRow("offset beyond the text") << digits << word << 7 << 0 << -1 << -1;
 
