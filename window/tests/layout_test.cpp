@@ -31,6 +31,23 @@ QRect DeviceRect(const QWidget* widget, const QRect& logical) {
                qRound(logical.width() * ratio), qRound(logical.height() * ratio));
 }
 
+// Where and how large the first window shown is made: its frame's place and its size as the first
+// move, resize or show event sent at its show finds them, before any filter of the window's own.
+class FirstShownWindow final : public QObject {
+ public:
+  QRect geometry;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
+        geometry.isNull() && widget && widget->isWindow()) {
+      geometry = QRect(widget->pos(), widget->size());
+    }
+    return false;
+  }
+};
+
 QColor Fill(const QWidget* widget) { return widget->palette().color(widget->backgroundRole()); }
 
 // The screens the layout is checked on; the effective resolution is Qt's logical DPI times the
@@ -108,6 +125,7 @@ class LayoutTest : public QObject {
   Layout layout_;
   Screen screen_{};
   Screen design_{};
+  QRect first_shown_;
 
   double Scale() const { return screen_.text_height / double(design_.text_height); }
 
@@ -130,7 +148,11 @@ class LayoutTest : public QObject {
     QVERIFY2(known, "run with QT_FONT_DPI set to a resolution in form1_layout.txt");
     screen_ = *known;
     form_ = std::make_unique<TForm1>();
+    FirstShownWindow first;
+    qApp->installEventFilter(&first);
     ShowAtStoredPlace(*form_);
+    qApp->removeEventFilter(&first);
+    first_shown_ = first.geometry;
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
 
@@ -148,6 +170,22 @@ class LayoutTest : public QObject {
                  std::abs(outer.height() - stored.height()) <= slack,
              qPrintable(QStringLiteral("size %1 x %2").arg(outer.width()).arg(outer.height())));
     QVERIFY(form_->frameGeometry() != form_->geometry());
+  }
+
+  // The window is made at its stored place and outer size, before its frame is known, so that it
+  // neither appears elsewhere nor at another size and then jumps.
+  void windowIsMadeAtItsPlace() {
+    const QRect made = DeviceRect(form_.get(), first_shown_);
+    const QRect stored = layout_.window;
+    const int slack = Slack();
+    QVERIFY2(std::abs(made.x() - stored.x()) <= slack && std::abs(made.y() - stored.y()) <= slack &&
+                 std::abs(made.width() - stored.width()) <= slack &&
+                 std::abs(made.height() - stored.height()) <= slack,
+             qPrintable(QStringLiteral("made at %1, %2, %3 x %4")
+                            .arg(made.x())
+                            .arg(made.y())
+                            .arg(made.width())
+                            .arg(made.height())));
   }
 
   void windowFont() {
