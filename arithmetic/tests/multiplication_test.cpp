@@ -52,6 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{
             {"EqualLengthsMultiplierIsFirst"}, U"1000000000a", U"00000000002", U"2000000000"},
         CommandRow{{"ShorterSecondIsMultiplier"}, U"1000000000a", U"0000000002", U"20000000000"},
+        // The limit in numbers, as a user meets it: the rows around these follow the constant,
+        // these pin its value.
+        CommandRow{{"ThirtyFiveCharacters"}, Repeat(U'1', 17), Repeat(U'0', 18), Repeat(U'0', 17)},
+        CommandRow{{"ThirtySixCharactersRefused"},
+                   Repeat(U'1', 17),
+                   Repeat(U'0', 19),
+                   U"",
+                   Text(kProductTooLong)},
         CommandRow{{"AtTheLimit"},
                    Repeat(U'1', kLongestMultiplier),
                    Repeat(U'0', kLongestWalked),
