@@ -2,11 +2,13 @@
 // given it only once the window has painted its first frame.
 #include "window_icon.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace longcalc {
@@ -66,6 +68,20 @@ class WindowIconTest : public QObject {
     QVERIFY(watch.painted);
     QVERIFY(!watch.icon_at_first_paint);
     QCOMPARE(Widths(window.windowIcon()), Widths(BuiltInWindowIcon()));
+  }
+
+  // A window minimised before its first frame is not drawn until it is restored: the minimising,
+  // as Qt passes on the window manager's, gives it the icon. Offscreen windows are drawn even
+  // when minimised, so the change comes here with no window shown.
+  void aWindowMinimisedBeforeItsFirstFrameGetsTheIcon() {
+    QWidget window;
+    window.winId();
+    UseBuiltInIconAfterFirstFrame(window);
+    QWindow& handle = *window.windowHandle();
+    handle.setWindowState(Qt::WindowMinimized);
+    QWindowStateChangeEvent minimised(Qt::WindowNoState);
+    QCoreApplication::sendEvent(&handle, &minimised);
+    QTRY_COMPARE(Widths(QGuiApplication::windowIcon()), Widths(BuiltInWindowIcon()));
   }
 
   void aWindowNeverShownGetsTheIconAtOnce() {
