@@ -111,6 +111,12 @@ class AtSpiTest(unittest.TestCase):
         self.assertEqual(pixel(middle_x, middle_y), [(0, 1, "s")])
         self.assertEqual(pixel(left - 1, middle_y), [])
         self.assertEqual(pixel(middle_x, top - 1), [])
+        # A box over all there is, from far beyond the screen's top left to far beyond its
+        # bottom right: its sides, past int's half, meet every character.
+        far = -1_500_000_000
+        everything = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", far, far,
+                              2**31 - 1, 2**31 - 1, *coordinates)[0]
+        self.assertEqual([r[:3] for r in everything], [(0, 10, "see 12 345")])
         # The whole field's box again, counted from the window's corner.
         frame = self.calc.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         in_window = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x - frame.x, y - frame.y,
