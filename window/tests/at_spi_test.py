@@ -165,6 +165,22 @@ class AtSpiTest(unittest.TestCase):
                     self.assertEqual((inside.x, inside.y),
                                      (screen.x - parent.x, screen.y - parent.y))
 
+    def test_contains_takes_a_point_by_both_its_coordinates(self):
+        # Hidden objects, the scroll bars the window does not need, contain no point.
+        shown = [o for o in [self.calc.frame] + self.calc.all()
+                 if o.getState().contains(pyatspi.STATE_SHOWING)]
+        self.assertGreater(len(shown), 10)
+        for obj in shown:
+            with self.subTest(object=obj.getRoleName(), name=obj.name):
+                component = obj.queryComponent()
+                box = component.getExtents(pyatspi.DESKTOP_COORDS)
+                right, bottom = box.x + box.width - 1, box.y + box.height - 1
+                inside = [(box.x, box.y), (right, box.y), (box.x, bottom), (right, bottom)]
+                outside = [(box.x - 1, box.y), (right + 1, box.y), (box.x, box.y - 1),
+                           (box.x, bottom + 1)]
+                self.assertEqual([component.contains(x, y, pyatspi.DESKTOP_COORDS)
+                                  for x, y in inside + outside], [True] * 4 + [False] * 4)
+
     def test_offsets_count_characters(self):
         self.calc.type_into("для заметок", "a😀b")
         text = self.calc.field("для заметок").queryText()
