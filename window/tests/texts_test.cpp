@@ -159,7 +159,7 @@ class TextsTest : public QObject {
   }
 
   // A label made or changed while holds live keeps its size until the last one ends, under one
-  // hold as under two.
+  // hold, under one hold again, and under two.
   void labelsFitWhenTheLastHoldEnds() {
     const QString caption = ToQString(kProductTooLong);
     FittedLabel single;
@@ -170,6 +170,12 @@ class TextsTest : public QObject {
       QCOMPARE(single.size(), empty);
     }
     QCOMPARE(single.size(), CaptionSize(single.font(), caption));
+    {
+      const HeldCaptionFits again;
+      single.setText(QString());
+      QCOMPARE(single.size(), CaptionSize(single.font(), caption));
+    }
+    QCOMPARE(single.size(), empty);
 
     FittedLabel nested;
     {
