@@ -65,7 +65,8 @@ class AtSpiTest(unittest.TestCase):
         self.assertGreater(range_width, 0)
         self.assertTrue(x <= left and left + range_width <= x + width)
         self.assertTrue(y <= top and top + range_height <= y + height)
-        self.assertEqual(text.getRangeExtents(3, 3, pyatspi.DESKTOP_COORDS)[2:], (0, 0))
+        # A range of no characters has no box: no size, and -1 for a place there is not.
+        self.assertEqual(tuple(text.getRangeExtents(3, 3, pyatspi.DESKTOP_COORDS)), (-1, -1, 0, 0))
 
     def test_inserted_text_is_never_padded(self):
         # Qt's bridge padded the text with uninitialised characters up to the length given.
