@@ -148,6 +148,19 @@ class AtSpiTest(unittest.TestCase):
             refused("InvalidArgs", method, signature, *args)
         self.assertEqual(field.name, "число 1")  # still answering
 
+    def test_a_method_asked_of_an_interface_without_it_answers(self):
+        # Names the guard answers for one interface, asked of another without their arguments.
+        field = self.calc.field("число 1")
+        bus = Bus()
+        for interface, method in (("Text", "GetChildAtIndex"), ("Component", "GetText"),
+                                  ("Accessible", "GetExtents")):
+            with self.subTest(interface=interface, method=method):
+                try:
+                    bus.call_on(field, "org.a11y.atspi." + interface, method)
+                except GLib.Error:
+                    pass  # refused, as the bridge may
+                self.assertEqual(field.name, "число 1")  # still answering
+
     def test_extents_in_window_and_parent_coordinates_keep_their_size(self):
         # Qt's bridge moved only the left and top edges to the window's or the parent's corner.
         frame = self.calc.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
