@@ -112,6 +112,10 @@ class AtSpiTest(unittest.TestCase):
         self.assertEqual(pixel(middle_x, middle_y), [(0, 1, "s")])
         self.assertEqual(pixel(left - 1, middle_y), [])
         self.assertEqual(pixel(middle_x, top - 1), [])
+        # A row one pixel high just above the text, as wide as the field: its height is its own.
+        above = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x, top - 1, width, 1,
+                         *coordinates)[0]
+        self.assertEqual(above, [])
         # A box over all there is, from far beyond the screen's top left to far beyond its
         # bottom right: its sides, past int's half, meet every character.
         far = -1_500_000_000
