@@ -61,6 +61,9 @@ class AtSpiTest(unittest.TestCase):
         for start, end in ((-1, 2**31 - 1), (0, 2**31 - 1), (-2**31, 2**31 - 1), (0, -1)):
             with self.subTest(start=start, end=end):
                 self.assertEqual(text.getRangeExtents(start, end, pyatspi.DESKTOP_COORDS), whole)
+        frame = self.calc.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual(tuple(text.getRangeExtents(0, 4, pyatspi.WINDOW_COORDS)),
+                         (whole[0] - frame.x, whole[1] - frame.y) + tuple(whole[2:]))
         left, top, range_width, range_height = whole
         self.assertGreater(range_width, 0)
         self.assertTrue(x <= left and left + range_width <= x + width)
@@ -70,7 +73,8 @@ class AtSpiTest(unittest.TestCase):
 
     def test_inserted_text_is_never_padded(self):
         # Qt's bridge padded the text with uninitialised characters up to the length given.
-        cases = (("12", 5, "12"), ("12", 1, "1"), ("жж", 4, "жж"), ("a😀b", 3, "a😀b"))
+        cases = (("12", 5, "12"), ("12", 1, "1"), ("12", 0, ""), ("жж", 4, "жж"),
+                 ("a😀b", 3, "a😀b"))
         for inserted, length, kept in cases:
             with self.subTest(inserted=inserted, length=length):
                 self.calc.type_into("для заметок", "")
@@ -205,6 +209,7 @@ class AtSpiTest(unittest.TestCase):
         self.assertEqual(text.characterCount, 3)
         self.assertEqual(text.getText(1, 2), "😀")
         self.assertEqual(text.getCharacterAtOffset(1), ord("😀"))
+        self.assertEqual([text.getCharacterAtOffset(at) for at in (-1, 3)], [0, 0])  # no character
         self.assertEqual(text.getTextAtOffset(2, pyatspi.TEXT_BOUNDARY_CHAR), ("b", 2, 3))
         memo = self.calc.field(MEMO).queryText()
         whole = text_of(self.calc.field(MEMO))
