@@ -192,6 +192,7 @@ class AtSpiTest(unittest.TestCase):
         shown = [o for o in [self.calc.frame] + self.calc.all()
                  if o.getState().contains(pyatspi.STATE_SHOWING)]
         self.assertGreater(len(shown), 10)
+        frame = self.calc.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         for obj in shown:
             with self.subTest(object=obj.getRoleName(), name=obj.name):
                 component = obj.queryComponent()
@@ -202,6 +203,9 @@ class AtSpiTest(unittest.TestCase):
                            (box.x, bottom + 1)]
                 self.assertEqual([component.contains(x, y, pyatspi.DESKTOP_COORDS)
                                   for x, y in inside + outside], [True] * 4 + [False] * 4)
+                self.assertEqual([component.contains(x - frame.x, y - frame.y,
+                                                     pyatspi.WINDOW_COORDS)
+                                  for x, y in (inside[0], outside[0])], [True, False])
 
     def test_offsets_count_characters(self):
         self.calc.type_into("для заметок", "a😀b")
