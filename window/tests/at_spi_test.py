@@ -95,42 +95,33 @@ class AtSpiTest(unittest.TestCase):
         x, y, width, height = Calculator.extents(field)
         # libatspi's Python binding cannot read the list it gets back: asked on the bus itself.
         bus = Bus()
-        coordinates = (pyatspi.DESKTOP_COORDS, pyatspi.TEXT_CLIP_NONE, pyatspi.TEXT_CLIP_NONE)
-        ranges = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x, y, width, height,
-                          *coordinates)[0]
-        self.assertEqual([r[:3] for r in ranges], [(0, 10, "see 12 345")])
-        outside = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x - 100, y - 100, 10, 10,
-                           *coordinates)[0]
-        self.assertEqual(outside, [])
+        clip = (pyatspi.TEXT_CLIP_NONE, pyatspi.TEXT_CLIP_NONE)
+
+        def ranges_in(box_x, box_y, box_width, box_height, kind=pyatspi.DESKTOP_COORDS):
+            ranges = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", box_x, box_y,
+                              box_width, box_height, kind, *clip)[0]
+            return [r[:3] for r in ranges]
+
+        self.assertEqual(ranges_in(x, y, width, height), [(0, 10, "see 12 345")])
+        self.assertEqual(ranges_in(x - 100, y - 100, 10, 10), [])
         # Boxes of one pixel, the smallest there are: in the middle of the first character, and
         # just left of it and just above it, outside the text.
         left, top, char_width, char_height = field.queryText().getCharacterExtents(
             0, pyatspi.DESKTOP_COORDS)
-
-        def pixel(at_x, at_y):
-            ranges = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", at_x, at_y, 1, 1,
-                              *coordinates)[0]
-            return [r[:3] for r in ranges]
-
         middle_x, middle_y = left + char_width // 2, top + char_height // 2
-        self.assertEqual(pixel(middle_x, middle_y), [(0, 1, "s")])
-        self.assertEqual(pixel(left - 1, middle_y), [])
-        self.assertEqual(pixel(middle_x, top - 1), [])
+        self.assertEqual(ranges_in(middle_x, middle_y, 1, 1), [(0, 1, "s")])
+        self.assertEqual(ranges_in(left - 1, middle_y, 1, 1), [])
+        self.assertEqual(ranges_in(middle_x, top - 1, 1, 1), [])
         # A row one pixel high just above the text, as wide as the field: its height is its own.
-        above = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x, top - 1, width, 1,
-                         *coordinates)[0]
-        self.assertEqual(above, [])
+        self.assertEqual(ranges_in(x, top - 1, width, 1), [])
         # A box over all there is, from far beyond the screen's top left to far beyond its
         # bottom right: its sides, past int's half, meet every character.
         far = -1_500_000_000
-        everything = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", far, far,
-                              2**31 - 1, 2**31 - 1, *coordinates)[0]
-        self.assertEqual([r[:3] for r in everything], [(0, 10, "see 12 345")])
+        self.assertEqual(ranges_in(far, far, 2**31 - 1, 2**31 - 1), [(0, 10, "see 12 345")])
         # The whole field's box again, counted from the window's corner.
         frame = self.calc.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        in_window = bus.call(field, "Text", "GetBoundedRanges", "iiiiuuu", x - frame.x, y - frame.y,
-                             width, height, pyatspi.WINDOW_COORDS, *coordinates[1:])[0]
-        self.assertEqual([r[:3] for r in in_window], [(0, 10, "see 12 345")])
+        self.assertEqual(ranges_in(x - frame.x, y - frame.y, width, height, pyatspi.WINDOW_COORDS),
+                         [(0, 10, "see 12 345")])
 
     def test_properties_answer_and_refuse_arguments_of_other_types(self):
         # Qt's bridge reads the arguments of Properties.Get and Set without looking, and reads
