@@ -149,13 +149,24 @@ void Gmp(benchmark::State& state, const Case& c) {
   mpz_clears(a, b, r, nullptr);
 }
 
+// Whether a run stopped with an error or was skipped: Google Benchmark 1.8 replaced a run's
+// error_occurred with skipped.
+template <typename BenchmarkRun>
+bool RunFailed(const BenchmarkRun& run) {
+  if constexpr (requires { run.skipped; }) {
+    return static_cast<bool>(run.skipped);
+  } else {
+    return run.error_occurred;
+  }
+}
+
 // Prints the usual table, then ours/GMP per case, from the medians when repetitions are asked for.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (RunFailed(run)) continue;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       const std::string& name = run.run_name.function_name;

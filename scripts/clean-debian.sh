@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the tests that need a clean Debian 12 as a new user's machine is: make_clean_debian
-# makes one in a folder with debootstrap, for a test to chroot into. Needs root; every mount it makes
+# Sourced by the tests that need a clean Debian, 12 or 13, as a new user's machine is:
+# make_clean_debian makes one in a folder with debootstrap, for a test to chroot into. Needs root; every mount it makes
 # is under the folder, and the test runs in a mount namespace of its own (run_in_own_mounts), so
 # they are gone with it however it ends.
 source "$(dirname "${BASH_SOURCE[0]}")/ensure-packages.sh"
@@ -18,28 +18,31 @@ clean_debian_cache=${LONGCALC_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/longcal
 # Packages older than this are downloaded again, so that the system is the archive's of today.
 clean_debian_cache_days=7
 
-# make_clean_debian ROOT LOG [PACKAGE...]: a minimal Debian 12 (debootstrap's minbase, with the
-# given packages) in ROOT, with /dev and /proc mounted and the host's name resolution, and apt
-# keeping the packages it downloads in the cache. MIRROR overrides apt's Debian archive.
+# make_clean_debian RELEASE ROOT LOG [PACKAGE...]: a minimal Debian of the release named by its
+# code name (debootstrap's minbase, with the given packages) in ROOT, with /dev and /proc mounted
+# and the host's name resolution, and apt keeping the packages it downloads in the cache. MIRROR
+# overrides apt's Debian archive.
 make_clean_debian() {
-  local root=$1 log=$2
-  shift 2
+  local release=$1 root=$2 log=$3
+  shift 3
   local mirror=${MIRROR:-$(debian_archive)}
   if [ -z "$mirror" ]; then
-    echo "apt has no Debian bookworm archive to make a clean system from" >&2
+    echo "apt has no Debian archive of $(debian_release) to make a clean system from" >&2
     return 1
   fi
   local include=()
   [ $# -eq 0 ] || include=(--include="$(IFS=,; echo "$*")")
   local key
   key=$(printf '%s\n' "$mirror" "$@" | sha256sum | cut -c1-12)
-  local tarball=$clean_debian_cache/bookworm-minbase-$key.tgz
-  mkdir -p "$clean_debian_cache/apt-archives/partial"
+  local tarball=$clean_debian_cache/$release-minbase-$key.tgz
+  # Each release's packages are kept apart: the same name and version can differ between them.
+  local archives=$clean_debian_cache/apt-archives/$release
+  mkdir -p "$archives/partial"
   if [ -z "$(find "$tarball" -mtime -"$clean_debian_cache_days" 2>/dev/null)" ]; then
-    echo "downloading a minimal Debian 12 from $mirror into $tarball"
+    echo "downloading a minimal Debian $release from $mirror into $tarball"
     local scratch
     scratch=$(mktemp -d "$clean_debian_cache/make-tarball.XXXXXX")
-    if ! debootstrap --variant=minbase "${include[@]}" --make-tarball="$tarball.new" bookworm \
+    if ! debootstrap --variant=minbase "${include[@]}" --make-tarball="$tarball.new" "$release" \
       "$scratch" "$mirror" >"$log" 2>&1; then
       rm -rf "$scratch" "$tarball.new"
       echo "debootstrap --make-tarball: $(tail -n 20 "$log")" >&2
@@ -48,15 +51,15 @@ make_clean_debian() {
     rm -rf "$scratch"
     mv "$tarball.new" "$tarball"
   fi
-  echo "debootstrap --variant=minbase ${include[*]} bookworm, from $(basename "$tarball")"
-  if ! debootstrap --variant=minbase "${include[@]}" --unpack-tarball="$tarball" bookworm "$root" \
+  echo "debootstrap --variant=minbase ${include[*]} $release, from $(basename "$tarball")"
+  if ! debootstrap --variant=minbase "${include[@]}" --unpack-tarball="$tarball" "$release" "$root" \
     "$mirror" >>"$log" 2>&1; then
     echo "debootstrap: $(tail -n 20 "$log")" >&2
     return 1
   fi
   mount --bind /dev "$root/dev"
   mount -t proc proc "$root/proc"
-  mount --bind "$clean_debian_cache/apt-archives" "$root/var/cache/apt/archives"
+  mount --bind "$archives" "$root/var/cache/apt/archives"
   # apt downloads as its own user, who must be able to write there.
   chroot "$root" chown _apt:root /var/cache/apt/archives/partial
   cp /etc/resolv.conf "$root/etc/resolv.conf"

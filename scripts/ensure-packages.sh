@@ -29,11 +29,27 @@ ensure_packages() {
     install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The Debian archive that apt is set up with, as the URI of its bookworm suite: scripts that go
-# to the archive themselves (debootstrap, a deb-src entry) use the same mirror as apt.
+# The Debian releases that longcalc is built and tested on, by their code names: Debian 12 and 13.
+SUPPORTED_RELEASES=(bookworm trixie)
+
+# This system's Debian release, by its code name.
+debian_release() {
+  # shellcheck disable=SC1091 # the system's own file
+  (source /etc/os-release && echo "${VERSION_CODENAME:-}")
+}
+
+# The Debian archive that apt is set up with, as the URI of this system's release: scripts that go
+# to the archive themselves (debootstrap, a deb-src entry) use the same mirror as apt, for any
+# release.
 debian_archive() {
-  apt-get indextargets --format '$(REPO_URI)' 'Release: bookworm' 'Created-By: Packages' |
-    head -n 1
+  apt-get indextargets --format '$(REPO_URI)' "Release: $(debian_release)" \
+    'Created-By: Packages' | head -n 1
+}
+
+# The sanitizer and libFuzzer runtimes of the installed clang, whose package is named by clang's
+# major version and so differs between releases.
+clang_runtime_package() {
+  echo "libclang-rt-$(clang -dumpversion | cut -d . -f 1)-dev"
 }
 
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins (only
@@ -45,8 +61,9 @@ debian_archive() {
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
   librsvg2-bin fontconfig fonts-dejavu-extra fonts-liberation2 qt6-translations-l10n)
 # What scripts/package.sh needs on top of BUILD_PACKAGES: the Debian build flags, dpkg-shlibdeps
-# and file, with which CPack finds the binary's library dependencies.
-PACKAGE_PACKAGES=(dpkg-dev file)
+# and file, with which CPack finds the binary's library dependencies, and appstreamcli, whose
+# version sets the form of the installed metainfo (desktop/CMakeLists.txt).
+PACKAGE_PACKAGES=(dpkg-dev file appstream)
 # What building and running every test needs, on top of BUILD_PACKAGES and PACKAGE_PACKAGES;
 # Google Benchmark, Xlib and the X DAMAGE extension's library so that the benchmarks in bench/
 # are built with the tests (never run by them); man to check the manual page. The package test checks the .deb with lintian and
@@ -59,8 +76,13 @@ TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libben
   python3-pyatspi qt6-gtk-platformtheme qt6ct weston qt6-wayland
   # Orca, the screen reader, speaking through speech-dispatcher into a PulseAudio null sink.
   orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio)
-# What the fuzz targets need on top of those: clang and its libFuzzer and sanitizer runtimes.
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# What the fuzz targets need on top of those: clang, and then its libFuzzer and sanitizer runtimes
+# (ensure_fuzz_packages).
+FUZZ_PACKAGES=(clang)
+ensure_fuzz_packages() {
+  ensure_packages "${FUZZ_PACKAGES[@]}"
+  ensure_packages "$(clang_runtime_package)"
+}
 # What the Windows build (scripts/windows/) needs on top of BUILD_PACKAGES: MinGW-w64, the tools
 # that fetch and build Debian's sources of Qt, GMP (m4) and GoogleTest for it, and those that make
 # the icon (librsvg2-bin, icoutils), the installer (nsis) and the zip (zip).

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The README's set-up as a newcomer meets it, on a machine nothing has touched: a minimal Debian 12
-# (debootstrap's minbase with git, sudo and ca-certificates) and a user who may use sudo, with a
+# The README's set-up as a newcomer meets it, on a machine nothing has touched: a minimal Debian of
+# this system's release (debootstrap's minbase with git, sudo and ca-certificates) and a user who may use sudo, with a
 # clone of this tree in the home folder. As that user, in this order:
 #   1. `bash scripts/run.sh` opens the window "Form1" on an X server of the test's own, a product
 #      typed into it is right, and no package that only the tests need was installed;
@@ -29,7 +29,7 @@ user=newcomer
 home=/home/$user
 at_exit 'remove_clean_debian "$work"'
 
-make_clean_debian "$root" "$work/debootstrap.log" git sudo ca-certificates ||
+make_clean_debian "$(debian_release)" "$root" "$work/debootstrap.log" git sudo ca-certificates ||
   fail "no clean Debian to set up on"
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
 echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"

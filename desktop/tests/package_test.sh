@@ -2,8 +2,8 @@
 # Checks the Debian package that scripts/package.sh builds, as a user of a clean system gets it:
 # lintian reports no error and no warning, the binary is hardened, the dependencies include what Qt
 # loads at run time, the documents name no reserved example domain, and the package installs with
-# --no-install-recommends into a minimal Debian 12 (debootstrap's minbase, in a chroot) and opens
-# its window, with its icon, on an X server of its own (Xvfb).
+# --no-install-recommends into a minimal Debian of the release it was built on (debootstrap's
+# minbase, in a chroot) and opens its window, with its icon, on an X server of its own (Xvfb).
 # Usage: package_test.sh DEB   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
 
@@ -30,9 +30,17 @@ echo "package: $(basename "$deb")"
 # found in, or the font.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libqt6widgets6; do
+# Debian 13 names Qt's libraries with a t64 suffix.
+for library in libc6 'libqt6widgets6(t64)?'; do
   [[ $depends =~ (^|, )$library\ \(\>=\ [^\)]+\) ]] || fail "Depends lacks a versioned $library"
 done
+# Built against Qt's private GUI interface, the program may meet only the Qt it was built with:
+# the version that this system's Qt core library provides as its private ABI, qt6-base-abi in
+# Debian 12 and qt6-base-private-abi from Debian 13 on.
+qt_abi=$(dpkg-query -W -f '${Provides}\n' 'libqt6core6*' |
+  grep -oE 'qt6-base(-private)?-abi \(= [^)]+\)' | sort | tail -n 1)
+[ -n "$qt_abi" ] || fail "this system's Qt core library provides no private ABI"
+[[ ", $depends," == *", $qt_abi,"* ]] || fail "Depends lacks $qt_abi, the Qt it was built with"
 for package in qt6-qpa-plugins hicolor-icon-theme fonts-dejavu-extra; do
   [[ $depends =~ (^|, )$package(,|$) ]] || fail "Depends lacks $package"
 done
@@ -78,7 +86,8 @@ readelf -d "$binary" | grep -qE 'FLAGS.*\bNOW\b' || fail "the binary is not link
 readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary is not linked with -z relro"
 nm -D "$binary" | grep -q __stack_chk_fail || fail "the binary has no stack protector"
 
-make_clean_debian "$root" "$work/debootstrap.log" || fail "no clean Debian to install into"
+make_clean_debian "$(debian_release)" "$root" "$work/debootstrap.log" ||
+  fail "no clean Debian to install into"
 cp "$deb" "$root/tmp/"
 installed() { chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' | grep -cx installed; }
 before=$(installed)
