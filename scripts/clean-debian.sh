@@ -57,6 +57,9 @@ make_clean_debian() {
     echo "debootstrap: $(tail -n 20 "$log")" >&2
     return 1
   fi
+  # The root a mount of its own, so that a test run inside the system can make its mounts private
+  # there too (run_in_own_mounts).
+  mount --bind "$root" "$root"
   mount --bind /dev "$root/dev"
   mount -t proc proc "$root/proc"
   mount --bind "$archives" "$root/var/cache/apt/archives"

@@ -18,9 +18,17 @@ trap 'rm -f "$log"' EXIT
 # "100% tests passed, 0 tests failed out of 142", and after it, under "The following tests
 # FAILED:", one line for each: "	 12 - name (Failed)". A build that fails to configure or build
 # runs no test, and counts as one failure.
+# With LONGCALC_TESTS_OWN_NETWORK=1 (as root), the presets' tests run in a network namespace of
+# their own, so that the X servers and buses they start, whose abstract sockets belong to a network
+# namespace, cannot meet those of another system on the same machine.
+own_network=()
+if [ "${LONGCALC_TESTS_OWN_NETWORK:-}" = 1 ]; then
+  own_network=(unshare --net -- sh -c 'ip link set lo up && exec "$@"' own-network)
+fi
 run_workflow() {
   local status=0
-  CTEST_PARALLEL_LEVEL=$(nproc) cmake --workflow --preset "$1" | tee "$log" || status=$?
+  CTEST_PARALLEL_LEVEL=$(nproc) "${own_network[@]}" cmake --workflow --preset "$1" | tee "$log" ||
+    status=$?
   local summary
   summary=$(sed -n 's/^.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' \
     "$log")
@@ -60,13 +68,40 @@ for build in ci clang portable-int128 asan fuzz; do
 done
 
 # The package as it is released, and this README's set-up as a new user meets it, each on a clean
-# Debian 12 in a chroot, which needs root.
+# Debian of this system's release in a chroot, which needs root.
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 bash scripts/package.sh
 run_check "package: lintian, hardening and a clean install" \
   "${as_root[@]}" bash desktop/tests/package_test.sh build/package/longcalc_*.deb
 run_check "README set-up on a clean system" "${as_root[@]}" bash tests/readme_setup_test.sh
+
+# The whole test command again on a clean system of every other release that longcalc supports,
+# unless LONGCALC_OTHER_RELEASES=none: its FAILED lines and its counts are added to these.
+if [ "${LONGCALC_OTHER_RELEASES:-}" != none ]; then
+  for release in "${SUPPORTED_RELEASES[@]}"; do
+    [ "$release" != "$(debian_release)" ] || continue
+    status=0
+    "${as_root[@]}" bash tests/release_test.sh "$release" | tee "$log" || status=$?
+    counts=$(sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$log" | tail -n 1)
+    if [ -z "$counts" ]; then
+      failed=$((failed + 1))
+      failures+=("Debian $release: the test command counted no test (status $status)")
+      continue
+    fi
+    read -r passed_there failed_there <<<"$counts"
+    passed=$((passed + passed_there))
+    failed=$((failed + failed_there))
+    while read -r failure; do
+      failures+=("Debian $release: $failure")
+    done < <(sed -n 's/^FAILED: //p' "$log")
+    # A run that failed without counting a failure, such as a set-up that stopped, still fails.
+    if [ "$status" -ne 0 ] && [ "$failed_there" -eq 0 ]; then
+      failed=$((failed + 1))
+      failures+=("Debian $release: the test command ended with status $status")
+    fi
+  done
+fi
 
 for failure in "${failures[@]}"; do
   echo "FAILED: $failure"
