@@ -102,10 +102,14 @@ QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* objec
   if (class_name == QLatin1String("QPlainTextEdit")) {
     return new AccessibleMemo(static_cast<QPlainTextEdit*>(object));
   }
-  // Qt's interface for a scroll area takes any index for a child's, past its children too.
+  // Qt's interface for a scroll area takes any index for a child's, past its children too. The
+  // build that shows the faults of Qt's AT-SPI bridge without the guard keeps Qt's, the guard
+  // standing in front of this fault as well.
+#ifndef LONGCALC_QT_SCROLL_AREA_INTERFACE
   if (class_name == QLatin1String("QScrollArea")) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
   }
+#endif
   if (class_name == QLatin1String(MessageLine::staticMetaObject.className())) {
     return new AccessibleMessageLine(static_cast<QLabel*>(object));
   }

@@ -1,0 +1,186 @@
+"""Each fault of Qt's AT-SPI bridge that the window's guard covers (window/README.md), shown on
+the program built without the guard and with Qt's own interface for the scroll area. A row whose
+fault no longer shows fails and says so, the guard's part for that fault being then of no use on
+that Qt; a row expects the bridge to answer right only on the Qt releases measured so. Each row
+starts a program of its own, since many of the faults kill it.
+Usage: at_spi_unguarded_test.py LONGCALC_UNGUARDED (run inside desktop_session.sh)."""
+
+import signal
+import subprocess
+import sys
+import unittest
+
+import pyatspi
+from gi.repository import Atspi, Gio, GLib
+
+from desktop_probe import QUERY_TIMEOUT_MS, Bus, Calculator, text_of, wait_for
+
+PROGRAM = None
+# The bus tells of a program that died as soon as its connection closes; its exit follows at once.
+EXIT_WAIT = 10
+NOTES = "для заметок"
+SET_VALUE_CALLS = 50
+
+
+def answer_to(bus, obj, interface, method, signature="", *args):
+    """What a call got: its reply's values, or the error raised in their place."""
+    try:
+        return "reply %r" % (bus.call_on(obj, interface, method, signature, *args),)
+    except GLib.Error as error:
+        if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT):
+            return "no reply within %d ms" % QUERY_TIMEOUT_MS
+        return "error %s" % (Gio.DBusError.get_remote_error(error) or error.message)
+
+
+def died(calc, answer):
+    """Whether the program died by a segmentation fault, and what was seen: the answer to the
+    call it was given last and how the program ended."""
+    try:
+        status = calc.process.wait(EXIT_WAIT)
+    except subprocess.TimeoutExpired:
+        return False, "%s; the program still runs" % answer
+    if status < 0:
+        return status == -signal.SIGSEGV, "%s; the program died of %s" % (
+            answer, signal.Signals(-status).name)
+    return False, "%s; the program exited with status %d" % (answer, status)
+
+
+def kills(calc, bus, obj, interface, method, signature="", *args):
+    """The call on `obj`, and whether the program died of it by a segmentation fault."""
+    return died(calc, answer_to(bus, obj, interface, method, signature, *args))
+
+
+def atspi(interface):
+    return "org.a11y.atspi." + interface
+
+
+# Each check makes the hostile call of one row and gives whether the fault showed and what was
+# seen.
+
+
+def child_past_the_scroll_areas_children(calc, bus):
+    area = calc.frame[0]
+    return kills(calc, bus, area, atspi("Accessible"), "GetChildAtIndex", "i", area.childCount)
+
+
+def range_extents_of_a_huge_range(calc, bus):
+    calc.type_into(NOTES, "5535")
+    answer = answer_to(bus, calc.field(NOTES), atspi("Text"), "GetRangeExtents", "iiu", -1,
+                       2**31 - 1, pyatspi.DESKTOP_COORDS)
+    return answer.startswith("no reply"), answer
+
+
+def inserted_text_padded(calc, bus):
+    field = calc.field(NOTES)
+    answer = answer_to(bus, field, atspi("EditableText"), "InsertText", "isi", 0, "12", 5)
+    count = wait_for(lambda: field.queryText().characterCount, 5, "the text inserted")
+    # The bus carries a text up to its first null character, and the padding may be nulls.
+    return count != 2, "%s; the field holds %d characters, read back as %r" % (
+        answer, count, text_of(field))
+
+
+def bounded_ranges(calc, bus):
+    calc.type_into(NOTES, "see 12 345")
+    field = calc.field(NOTES)
+    x, y, width, height = Calculator.extents(field)
+    answer = answer_to(bus, field, atspi("Text"), "GetBoundedRanges", "iiiiuuu", x, y, width,
+                       height, pyatspi.DESKTOP_COORDS, pyatspi.TEXT_CLIP_NONE,
+                       pyatspi.TEXT_CLIP_NONE)
+    return answer.startswith("no reply"), answer
+
+
+def extents_in(coordinates):
+    def check(calc, bus):
+        field = calc.field("число 1")
+        screen = Calculator.extents(field)
+        ((x, y, width, height),) = bus.call(field, "Component", "GetExtents", "u", int(coordinates))
+        return (width, height) != screen[2:], "%r on the screen, %r in the %s's coordinates" % (
+            screen, (x, y, width, height), "window" if coordinates == pyatspi.WINDOW_COORDS
+            else "parent")
+    return check
+
+
+def character_at_offset(calc, bus):
+    calc.type_into(NOTES, "a😀b")
+    answer = bus.call(calc.field(NOTES), "Text", "GetCharacterAtOffset", "i", 1)
+    return answer != (ord("😀"),), "reply %r for %r" % (answer, "😀")
+
+
+def set_current_value(calc, bus):
+    # The bridge reads the value past the end of the call's one argument, whatever lies there:
+    # from one call to four killed the program in the runs measured, on Qt 6.4.2 and 6.8.2.
+    bar = calc.all(pyatspi.ROLE_SCROLL_BAR)[0]
+    answer = calls = None
+    for calls in range(1, SET_VALUE_CALLS + 1):
+        answer = answer_to(bus, bar, atspi("Value"), "SetCurrentValue", "d", 1.0)
+        if not answer.startswith("reply"):
+            break
+    return died(calc, "call %d: %s" % (calls, answer))
+
+
+def properties_get_all(calc, bus):
+    return kills(calc, bus, calc.field("число 1"), "org.freedesktop.DBus.Properties", "GetAll",
+                 "s", atspi("Accessible"))
+
+
+def too_few_arguments(calc, bus):
+    return kills(calc, bus, calc.field("число 1"), atspi("Component"), "GetExtents")
+
+
+# Each row: the fault, the check that shows it, and the Qt releases measured without it, where the
+# row expects the bridge to answer right. On any other release the row expects the fault.
+FAULTS = {
+    "child_past_the_scroll_areas_children": (
+        "Accessible.GetChildAtIndex(count) on the scroll area kills the program",
+        child_past_the_scroll_areas_children, ()),
+    "range_extents_of_a_huge_range": (
+        "Text.GetRangeExtents(-1, 2^31 - 1) never answers", range_extents_of_a_huge_range, ()),
+    "inserted_text_padded": (
+        "EditableText.InsertText(0, \"12\", 5) pads the text to 5 characters",
+        inserted_text_padded, ()),
+    "bounded_ranges": ("Text.GetBoundedRanges never answers", bounded_ranges, ()),
+    "extents_in_window_coordinates": (
+        "Component.GetExtents(WINDOW) moves the left and top edges alone",
+        extents_in(pyatspi.WINDOW_COORDS), ("6.8.2",)),
+    "extents_in_parent_coordinates": (
+        "Component.GetExtents(PARENT) moves the left and top edges alone",
+        extents_in(int(Atspi.CoordType.PARENT)), ("6.8.2",)),
+    "character_at_offset": (
+        "Text.GetCharacterAtOffset gives another number than the character's code point",
+        character_at_offset, ("6.8.2",)),
+    "set_current_value": (
+        "Value.SetCurrentValue(d) on a scroll bar kills the program", set_current_value, ()),
+    "properties_get_all": (
+        "Properties.GetAll(interface) kills the program", properties_get_all, ()),
+    "too_few_arguments": (
+        "Component.GetExtents() without its argument kills the program", too_few_arguments, ()),
+}
+
+
+class UnguardedTest(unittest.TestCase):
+    def setUp(self):
+        self.calc = Calculator(PROGRAM)
+        self.addCleanup(self.calc.close)
+        self.qt = self.calc.app.get_toolkit_version()
+
+    def expect(self, fault, check, fixed_in):
+        shown, seen = check(self.calc, Bus())
+        print("Qt %s: %s: %s: %s" % (self.qt, "fault shown" if shown else "no fault", fault,
+                                     seen), flush=True)
+        if self.qt in fixed_in:
+            self.assertFalse(shown, "Qt %s has fault \"%s\" again (%s), measured without it"
+                             % (self.qt, fault, seen))
+        elif not shown:
+            self.fail("Qt %s no longer has fault \"%s\" (%s): the guard's part for it can go"
+                      % (self.qt, fault, seen))
+
+
+for row, (row_fault, row_check, row_fixed_in) in FAULTS.items():
+    setattr(UnguardedTest, "test_" + row,
+            lambda self, fault=row_fault, check=row_check, fixed_in=row_fixed_in:
+            self.expect(fault, check, fixed_in))
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
