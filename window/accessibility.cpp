@@ -139,7 +139,13 @@ void Announce(QWidget& window, const QString& news) {
     announcement = new QObject(&window);
     announcement->setObjectName(QLatin1String(kAnnouncementName));
   }
-  announcement->setProperty(kNewsProperty, news);
+  // A screen reader may hold the name it read when it first met the announcement, and speak
+  // that when the announcement is shown (Orca 48 does); a name-changed event carries the new one.
+  if (announcement->property(kNewsProperty).toString() != news) {
+    announcement->setProperty(kNewsProperty, news);
+    QAccessibleEvent renamed(announcement, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+  }
   QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }

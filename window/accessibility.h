@@ -18,8 +18,8 @@ void UseWindowAccessibility();
 void AnnounceMessage(QWidget& line);
 
 // Tells a screen reader, through a notification as for a message, the text `news`: the window's
-// last child to AT-SPI, a notification that nothing draws, is named by it and reports itself
-// shown. The window keeps it until the next announcement.
+// last child to AT-SPI, a notification that nothing draws, is named by it, reports the change of
+// its name, and reports itself shown. The window keeps it until the next announcement.
 void Announce(QWidget& window, const QString& news);
 
 }  // namespace longcalc

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,11 +35,12 @@
 namespace {
 
 // One accessibility update as an assistive technology receives it, with the name the object had
-// at that moment.
+// at that moment, and the name a screen reader that caches names holds for it then.
 struct Announcement {
   QAccessible::Event type;
   QString object;
   QString name;
+  QString heard;
 };
 
 std::vector<Announcement>& Announcements() {
@@ -46,10 +48,39 @@ std::vector<Announcement>& Announcements() {
   return announcements;
 }
 
+// The names a screen reader holds, by object as AT-SPI identifies it. As Orca 48 with libatspi
+// does, it reads an object's name once, the first time it meets the object, and from then on
+// takes a new name only from a name-changed event.
+std::map<QAccessible::Id, QString>& CachedNames() {
+  static std::map<QAccessible::Id, QString> names;
+  return names;
+}
+
+QString Meet(QAccessibleInterface* iface) {
+  return CachedNames()
+      .try_emplace(QAccessible::uniqueId(iface), iface->text(QAccessible::Name))
+      .first->second;
+}
+
+// The screen reader meets every object of the window, as it does when it walks the tree.
+void MeetAll(QAccessibleInterface* iface) {
+  Meet(iface);
+  for (int i = 0; i < iface->childCount(); ++i) {
+    if (QAccessibleInterface* child = iface->child(i)) MeetAll(child);
+  }
+}
+
 void Record(QAccessibleEvent* event) {
   QAccessibleInterface* iface = event->accessibleInterface();
+  QString heard;
+  if (iface != nullptr) {
+    heard = Meet(iface);
+    if (event->type() == QAccessible::NameChanged) {
+      heard = CachedNames()[QAccessible::uniqueId(iface)] = iface->text(QAccessible::Name);
+    }
+  }
   Announcements().push_back({event->type(), event->object() ? event->object()->objectName() : "",
-                             iface ? iface->text(QAccessible::Name) : ""});
+                             iface ? iface->text(QAccessible::Name) : "", heard});
 }
 
 std::vector<Announcement> AnnouncementsOf(QAccessible::Event type, const QString& object) {
@@ -100,11 +131,13 @@ class AccessibilityTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QCOMPARE(QApplication::focusWidget(), Control("Edit1"));
     Announcements().clear();
+    CachedNames().clear();
   }
 
   void cleanup() {
     form_.reset();
     Announcements().clear();
+    CachedNames().clear();
   }
 
   void editFieldsAreNamedByTheLabelAbove_data() {
@@ -850,11 +883,14 @@ class AccessibilityTest : public QObject {
     QFETCH(QString, message);
     Edit("Edit1")->setText(first);
     Edit("Edit2")->setText(second);
+    // The screen reader has met the line while it was empty.
+    MeetAll(QAccessible::queryAccessibleInterface(form_.get()));
     Announcements().clear();
     QTest::mouseClick(Control(button), Qt::LeftButton);
     std::vector<Announcement> shown = AnnouncementsOf(QAccessible::ObjectShow, "Label4");
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].name, message);
+    QCOMPARE(shown[0].heard, message);
 
     // The same refusal again leaves the message as it stands, and tells it again.
     Announcements().clear();
@@ -862,6 +898,7 @@ class AccessibilityTest : public QObject {
     shown = AnnouncementsOf(QAccessible::ObjectShow, "Label4");
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].name, message);
+    QCOMPARE(shown[0].heard, message);
     QVERIFY(AnnouncementsOf(QAccessible::NameChanged, "Label4").empty());
     QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "longcalc-announcement").empty());
 
@@ -907,6 +944,13 @@ class AccessibilityTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, message_before);
     QFETCH(QString, announced);
+    // An earlier result, other than every row's, that the screen reader has heard and holds.
+    Edit("Edit1")->setText("5");
+    Edit("Edit2")->setText("5");
+    QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    MeetAll(window);
+    QCOMPARE(Meet(window->child(window->childCount() - 1)), "результат 25");
     Edit("Edit1")->setText(first);
     Edit("Edit2")->setText(second);
     if (!message_before.isEmpty()) QTest::mouseClick(Control("Button1"), Qt::LeftButton);
@@ -919,13 +963,13 @@ class AccessibilityTest : public QObject {
           AnnouncementsOf(QAccessible::ObjectShow, "longcalc-announcement");
       QCOMPARE(shown.size(), std::size_t{1});
       QCOMPARE(shown[0].name, announced);
+      QCOMPARE(shown[0].heard, announced);
       QVERIFY(AnnouncementsOf(QAccessible::ObjectShow, "Label4").empty());
       QCOMPARE(Label("Label4")->text(), message_before);
       QCOMPARE("результат " + Edit("Edit3")->text(), announced);
     }
     // The announcement is the window's last child to a screen reader, a notification that
     // nothing draws.
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
     QAccessibleInterface* last = window->child(window->childCount() - 1);
     QVERIFY(last != nullptr);
     QCOMPARE(last->role(), QAccessible::Notification);

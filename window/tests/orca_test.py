@@ -1,7 +1,9 @@
 """Orca, the screen reader, over the calculator on a desktop of its own, driven from the
 keyboard: a typed product and a sum with their results, each refusal of the commands, one of
 them twice in a row, and a field's context menu under a Russian locale. What Orca said is read
-from its debug log, waited for as Orca writes it, and printed.
+from its debug log, waited for as Orca writes it, and printed. Each press must be followed by
+exactly the result or refusal it produced, in the order pressed, in the wording of Orca 43
+(Debian 12) or Orca 48 (Debian 13).
 Usage: orca_test.py LONGCALC (run inside desktop_session.sh)."""
 
 import collections
@@ -36,6 +38,11 @@ STOPS = list(TAB_ORDER)
 # time, so that the test can wait for each utterance instead of sleeping.
 CUSTOMIZATIONS = "import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n"
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'established")
+# A notification shown is spoken as its role's name and its content: Orca 43 says both in one
+# utterance and ends it with a period ("notification результат 19134."), Orca 48 says the role's
+# name alone and then the content as it stands ("notification", "результат 19134"). No result or
+# message of the calculator ends with a period, so one at the end is Orca's.
+NOTIFICATION = "notification"
 
 # One calculation typed from the keyboard: its operands, the button pressed, how many times in a
 # row, and what the window announces after each press.
@@ -78,6 +85,18 @@ class Speech:
     def mark(self):
         """The number of utterances so far, to wait for one said after it."""
         return len(self.update())
+
+    def announced(self, since=0):
+        """The contents of the notifications Orca has spoken after the mark `since`, in order."""
+        return notifications(self.update()[since:])
+
+    def wait_announced(self, since, what):
+        """Waits until Orca has spoken a notification after the mark `since`, and gives the
+        contents of all it has spoken since."""
+        try:
+            return wait_for(lambda: self.announced(since), SPEAKING_WAIT, "Orca to announce " + what)
+        except AssertionError as error:
+            raise AssertionError("%s; Orca said since: %r" % (error, self.said[since:])) from None
 
     def wait(self, since, what, matches):
         """Waits until Orca has said, after the mark `since`, an utterance for which `matches`
@@ -163,8 +182,49 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
 
 
-def notification(announced):
-    return "notification %s." % announced
+def notifications(said):
+    """The contents of the notifications in the utterances `said`, in order. A role's name said
+    alone as the last utterance is left out until its content follows."""
+    contents = []
+    role_said = False
+    for utterance in said:
+        if role_said:
+            contents.append(utterance)
+            role_said = False
+        elif utterance == NOTIFICATION:
+            role_said = True
+        elif utterance.startswith(NOTIFICATION + " "):
+            contents.append(utterance[len(NOTIFICATION) + 1:])
+    return [content[:-1] if content.endswith(".") else content for content in contents]
+
+
+class NotificationsTest(unittest.TestCase):
+    """How the utterances of either Orca are read as notifications, without Orca."""
+
+    CASES = {
+        "Orca 43, one utterance with a period": (
+            ["notification результат 19134."], ["результат 19134"]),
+        "Orca 48, the role's name and then the content": (
+            ["notification", "результат 19134"], ["результат 19134"]),
+        "Orca 48, the content with a period": (
+            ["notification", "большие числа."], ["большие числа"]),
+        "only the last period is Orca's": (
+            ["notification результат 1.."], ["результат 1."]),
+        "the role's name alone, its content not yet said": (
+            ["notification результат 408.", "notification"], ["результат 408"]),
+        "other utterances are no notifications": (
+            ["число 1 text", "Return", "notifications", "сложение push button"], []),
+        "the content after the role's name is taken as it stands": (
+            ["notification", "notification результат 7"], ["notification результат 7"]),
+        "in the order said": (
+            ["notification", "результат 2", "Return", "notification результат 1."],
+            ["результат 2", "результат 1"]),
+    }
+
+    def test_notifications_are_read_from_either_orcas_utterances(self):
+        for name, (said, contents) in self.CASES.items():
+            with self.subTest(name):
+                self.assertEqual(notifications(said), contents)
 
 
 class OrcaTest(unittest.TestCase):
@@ -184,6 +244,9 @@ class OrcaTest(unittest.TestCase):
         subprocess.run(["xdotool", "windowactivate", "--sync", window[0]], check=True)
         self.focus = STOPS[0]
         self.heard_focus(mark)
+
+    def said_since(self, mark):
+        return self.speech.said[mark:]
 
     def windows(self):
         return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
@@ -216,6 +279,7 @@ class OrcaTest(unittest.TestCase):
         wait_for(lambda: text_of(field) == text, 30, "%r typed into %s" % (text, name))
 
     def test_every_result_and_refusal_is_spoken(self):
+        expected = []
         for calc in CALCULATIONS:
             self.type_operand("число 1", calc.first)
             self.type_operand("число 2", calc.second)
@@ -223,8 +287,11 @@ class OrcaTest(unittest.TestCase):
             for press in range(calc.presses):
                 mark = self.speech.mark()
                 keys("Return")
-                self.speech.wait(mark, "%s (press %d)" % (calc.name, press + 1),
-                                 lambda s, spoken=notification(calc.announced): s == spoken)
+                what = "%s (press %d)" % (calc.name, press + 1)
+                heard = self.speech.wait_announced(mark, what)
+                self.assertEqual(heard[0], calc.announced,
+                                 "%s; Orca said since the press: %r" % (what, self.said_since(mark)))
+                expected.append(calc.announced)
 
         # The first number's context menu, from the keyboard.
         self.move_to("число 1")
@@ -245,9 +312,8 @@ class OrcaTest(unittest.TestCase):
 
         said = self.services.said()
         print("Orca said:", *("  " + s for s in said), sep="\n", flush=True)
-        for calc in CALCULATIONS:
-            with self.subTest(calc.name):
-                self.assertEqual(said.count(notification(calc.announced)), calc.presses)
+        # Nothing announced twice, late, or between the presses.
+        self.assertEqual(notifications(said), expected)
         self.assertFalse([s for s in said if "результат 0" in s or "Undo" in s], said)
 
 
