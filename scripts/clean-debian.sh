@@ -68,6 +68,16 @@ make_clean_debian() {
   cp /etc/resolv.conf "$root/etc/resolv.conf"
 }
 
+# clone_tree TREE CLONE: a git clone of the tree TREE in CLONE, with the tree's files as they are
+# now copied over it, committed or not, so that a test on a clean system tests the work in hand.
+clone_tree() {
+  local tree=$1 clone=$2
+  git clone -q --no-hardlinks "$tree" "$clone"
+  (cd "$tree" && git ls-files -z -co --exclude-standard |
+    tar --null -T - --ignore-failed-read -cf -) | tar -C "$clone" -xf -
+  (cd "$tree" && git ls-files -z -d) | (cd "$clone" && xargs -0r rm -f --)
+}
+
 # remove_clean_debian WORK: unmounts what make_clean_debian mounted under WORK and deletes WORK.
 remove_clean_debian() {
   local work=$1 mount

@@ -37,10 +37,7 @@ chmod 440 "$root/etc/sudoers.d/$user"
 echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
 
 clone=$root$home/longcalc
-git clone -q --no-hardlinks "$tree" "$clone"
-(cd "$tree" && git ls-files -z -co --exclude-standard | tar --null -T - --ignore-failed-read -cf -) |
-  tar -C "$clone" -xf -
-(cd "$tree" && git ls-files -z -d) | (cd "$clone" && xargs -0r rm -f --)
+clone_tree "$tree" "$clone"
 chroot "$root" chown -R "$user:" "$home/longcalc"
 
 # as_user COMMAND: runs a shell command as the new user in the clone, with a login's environment.

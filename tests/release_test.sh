@@ -36,10 +36,7 @@ mount --bind "${clean_debian_cache%/clean-debian}" "$root/var/cache/longcalc"
 mount -t sysfs sysfs "$root/sys"
 
 clone=$root/root/longcalc
-git clone -q --no-hardlinks "$tree" "$clone"
-(cd "$tree" && git ls-files -z -co --exclude-standard | tar --null -T - --ignore-failed-read -cf -) |
-  tar -C "$clone" -xf -
-(cd "$tree" && git ls-files -z -d) | (cd "$clone" && xargs -0r rm -f --)
+clone_tree "$tree" "$clone"
 
 status=0
 chroot "$root" env -i HOME=/root USER=root LOGNAME=root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
