@@ -14,17 +14,27 @@ failures=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
+# What needs root runs through sudo, which keeps the cache of clean systems and their mirror.
+as_root=()
+# shellcheck disable=SC2054 # one option, whose value is a list
+[ "$(id -u)" -eq 0 ] || as_root=(sudo --preserve-env=LONGCALC_CACHE_DIR,MIRROR)
+
+# With LONGCALC_TESTS_OWN_NETWORK=1, the presets' tests run in a network namespace of their own
+# (made as root, then run as this user), so that the X servers and buses they start, whose
+# abstract sockets belong to a network namespace, cannot meet those of another system on the same
+# machine.
+own_network=()
+if [ "${LONGCALC_TESTS_OWN_NETWORK:-}" = 1 ]; then
+  own_network=(unshare --net -- sh -c 'ip link set lo up && uid=$1 gid=$2 home=$3 && shift 3 &&
+    exec setpriv --reuid="$uid" --regid="$gid" --init-groups -- env HOME="$home" "$@"' \
+    own-network "$(id -u)" "$(id -g)" "$HOME")
+  [ "$(id -u)" -eq 0 ] || own_network=(sudo --preserve-env "${own_network[@]}")
+fi
+
 # Each build's workflow preset configures, builds and runs its tests. ctest's summary line:
 # "100% tests passed, 0 tests failed out of 142", and after it, under "The following tests
 # FAILED:", one line for each: "	 12 - name (Failed)". A build that fails to configure or build
 # runs no test, and counts as one failure.
-# With LONGCALC_TESTS_OWN_NETWORK=1 (as root), the presets' tests run in a network namespace of
-# their own, so that the X servers and buses they start, whose abstract sockets belong to a network
-# namespace, cannot meet those of another system on the same machine.
-own_network=()
-if [ "${LONGCALC_TESTS_OWN_NETWORK:-}" = 1 ]; then
-  own_network=(unshare --net -- sh -c 'ip link set lo up && exec "$@"' own-network)
-fi
 run_workflow() {
   local status=0
   CTEST_PARALLEL_LEVEL=$(nproc) "${own_network[@]}" cmake --workflow --preset "$1" | tee "$log" ||
@@ -69,8 +79,6 @@ done
 
 # The package as it is released, and this README's set-up as a new user meets it, each on a clean
 # Debian of this system's release in a chroot, which needs root.
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 bash scripts/package.sh
 run_check "package: lintian, hardening and a clean install" \
   "${as_root[@]}" bash desktop/tests/package_test.sh build/package/longcalc_*.deb

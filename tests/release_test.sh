@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test command again on a clean Debian of another release than this system's, as a new
-# tester's machine is: debootstrap's minbase with git, sudo and ca-certificates in a chroot, with a
-# clone of this tree, where `bash scripts/test.sh` installs what it needs itself, builds every
+# tester's machine is: debootstrap's minbase with git, sudo and ca-certificates in a chroot, and a
+# user who may use sudo with a clone of this tree in the home folder, where `bash scripts/test.sh`
+# installs what it needs itself, builds every
 # workflow preset and runs every test, the package's and the README set-up's on a clean system of
 # that release among them. The presets' tests run in a network namespace of their own, so that the
 # X servers and buses they start (abstract sockets, which belong to a network namespace) never
@@ -35,13 +36,19 @@ mkdir -p "$root/var/cache/longcalc"
 mount --bind "${clean_debian_cache%/clean-debian}" "$root/var/cache/longcalc"
 mount -t sysfs sysfs "$root/sys"
 
-clone=$root/root/longcalc
-clone_tree "$tree" "$clone"
+user=tester
+home=/home/$user
+chroot "$root" useradd --create-home --shell /bin/bash "$user"
+echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
+chmod 440 "$root/etc/sudoers.d/$user"
+echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
+clone_tree "$tree" "$root$home/longcalc"
+chroot "$root" chown -R "$user:" "$home/longcalc"
 
 status=0
-chroot "$root" env -i HOME=/root USER=root LOGNAME=root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-  LANG=C.UTF-8 LONGCALC_CACHE_DIR=/var/cache/longcalc LONGCALC_TESTS_OWN_NETWORK=1 \
-  LONGCALC_OTHER_RELEASES=none bash -c 'cd ~/longcalc && bash scripts/test.sh' </dev/null ||
-  status=$?
+chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" LOGNAME="$user" \
+  PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 LONGCALC_CACHE_DIR=/var/cache/longcalc \
+  LONGCALC_TESTS_OWN_NETWORK=1 LONGCALC_OTHER_RELEASES=none \
+  bash -c 'cd ~/longcalc && bash scripts/test.sh' </dev/null || status=$?
 echo "Debian $release: the test command ended with status $status"
 exit $status
