@@ -25,6 +25,7 @@ as_root=()
 # machine.
 own_network=()
 if [ "${LONGCALC_TESTS_OWN_NETWORK:-}" = 1 ]; then
+  # shellcheck disable=SC2016 # expanded by the shell in the namespace
   own_network=(unshare --net -- sh -c 'ip link set lo up && uid=$1 gid=$2 home=$3 && shift 3 &&
     exec setpriv --reuid="$uid" --regid="$gid" --init-groups -- env HOME="$home" "$@"' \
     own-network "$(id -u)" "$(id -g)" "$HOME")
