@@ -19,7 +19,8 @@ PROGRAM = None
 # The bus tells of a program that died as soon as its connection closes; its exit follows at once.
 EXIT_WAIT = 10
 NOTES = "для заметок"
-SET_VALUE_CALLS = 50
+# A value that one of the window's scroll bars, of the range 0 to 1, can take.
+SET_VALUE = 1.0
 
 
 def answer_to(bus, obj, interface, method, signature="", *args):
@@ -107,15 +108,17 @@ def character_at_offset(calc, bus):
 
 
 def set_current_value(calc, bus):
-    # The bridge reads the value past the end of the call's one argument, whatever lies there:
-    # from one call to four killed the program in the runs measured, on Qt 6.4.2 and 6.8.2.
-    bar = calc.all(pyatspi.ROLE_SCROLL_BAR)[0]
-    answer = calls = None
-    for calls in range(1, SET_VALUE_CALLS + 1):
-        answer = answer_to(bus, bar, atspi("Value"), "SetCurrentValue", "d", 1.0)
-        if not answer.startswith("reply"):
-            break
-    return died(calc, "call %d: %s" % (calls, answer))
+    # The bridge reads the value past the end of the call's one argument, whatever lies there: in
+    # the runs measured, on Qt 6.4.2 and 6.8.2, the program died of the first call or of a later
+    # one, and a call it lived through left the bar where it was. So one call on a bar that can
+    # take the value shows the fault either way.
+    bar = next(bar for bar in calc.all(pyatspi.ROLE_SCROLL_BAR)
+               if bar.queryValue().maximumValue >= SET_VALUE)
+    answer = answer_to(bus, bar, atspi("Value"), "SetCurrentValue", "d", SET_VALUE)
+    if answer.startswith("reply"):
+        value = bar.queryValue().currentValue
+        return value != SET_VALUE, "%s; the bar's value is %r, not %r" % (answer, value, SET_VALUE)
+    return died(calc, answer)
 
 
 def properties_get_all(calc, bus):
@@ -149,7 +152,8 @@ FAULTS = {
         "Text.GetCharacterAtOffset gives another number than the character's code point",
         character_at_offset, ("6.8.2",)),
     "set_current_value": (
-        "Value.SetCurrentValue(d) on a scroll bar kills the program", set_current_value, ()),
+        "Value.SetCurrentValue(d) on a scroll bar kills the program or sets another value",
+        set_current_value, ()),
     "properties_get_all": (
         "Properties.GetAll(interface) kills the program", properties_get_all, ()),
     "too_few_arguments": (
