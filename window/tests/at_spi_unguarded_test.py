@@ -122,8 +122,15 @@ def set_current_value(calc, bus):
 
 
 def properties_get_all(calc, bus):
-    return kills(calc, bus, calc.field("число 1"), "org.freedesktop.DBus.Properties", "GetAll",
-                 "s", atspi("Accessible"))
+    # The bridge takes a property's name from past the end of the call's one argument: the program
+    # dies of it, or, where that memory happens to hold a string, replies that there is no such
+    # interface (seen once in 20 runs on Qt 6.8.2). A bridge without the fault answers the
+    # interface's properties.
+    answer = answer_to(bus, calc.field("число 1"), "org.freedesktop.DBus.Properties", "GetAll",
+                       "s", atspi("Accessible"))
+    if answer.startswith("reply ({"):
+        return False, answer
+    return True, died(calc, answer)[1]
 
 
 def too_few_arguments(calc, bus):
@@ -155,7 +162,8 @@ FAULTS = {
         "Value.SetCurrentValue(d) on a scroll bar kills the program or sets another value",
         set_current_value, ()),
     "properties_get_all": (
-        "Properties.GetAll(interface) kills the program", properties_get_all, ()),
+        "Properties.GetAll(interface) kills the program or answers no properties",
+        properties_get_all, ()),
     "too_few_arguments": (
         "Component.GetExtents() without its argument kills the program", too_few_arguments, ()),
 }
