@@ -45,10 +45,14 @@ echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
 clone_tree "$tree" "$root$home/longcalc"
 chroot "$root" chown -R "$user:" "$home/longcalc"
 
+installed() { chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' | grep -cx installed; }
+before=$(installed)
+started=$SECONDS
 status=0
 chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" LOGNAME="$user" \
   PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 LONGCALC_CACHE_DIR=/var/cache/longcalc \
   LONGCALC_TESTS_OWN_NETWORK=1 LONGCALC_OTHER_RELEASES=none \
   bash -c 'cd ~/longcalc && bash scripts/test.sh' </dev/null || status=$?
-echo "Debian $release: the test command ended with status $status"
+echo "Debian $release: the test command ended with status $status after $((SECONDS - started)) s," \
+  "having installed $(($(installed) - before)) packages into a minimal Debian of $before"
 exit $status
