@@ -31,14 +31,15 @@ void CheckRead(TextView text) {
                                            ToMpz(value).get_str() + ", expected " +
                                            expected.get_str());
   FUZZ_CHECK(ReadsAsNegative(text) == StartsNegative(text), "ReadsAsNegative of " + Describe(text));
-  // Single characters, as the digit path reads them; the positions checked are bounded so that
-  // huge texts stay cheap.
-  const std::size_t checked = std::min<std::size_t>(text.size(), 256);
-  for (std::size_t position = 1; position <= checked; ++position) {
+  // Single characters, as the digit path reads them. Once CharText has given the character, the
+  // reading of a one-character text depends on that character alone, so a run of one character
+  // (what the repeat escape makes) is read once.
+  for (std::size_t position = 1; position <= text.size(); ++position) {
     const char32_t c = text[position - 1];
     const Text one = CharText(text, position);
     FUZZ_CHECK(one.size() == 1 && one[0] == c,
                "CharText at " + std::to_string(position) + " of " + Describe(text));
+    if (position > 1 && text[position - 2] == c) continue;
     FUZZ_CHECK(TextToInt128(one) == DigitValue(c) &&
                    DigitValue(c) == (IsDecimalDigit(c) ? int(c - U'0') : 0),
                "DigitValue of " + Describe(one));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,11 +14,16 @@ namespace longcalc::fuzz {
 //   0xFF b1 b2 b3 b4  the code unit b1b2b3b4, any 32-bit value: NUL, emoji, lone surrogates,
 //                     right-to-left marks, even values beyond Unicode;
 //   0xFE n1 n2        the next character (itself possibly escaped) n1n2 times (0..65535), so a
-//                     few bytes make a text of megabytes.
+//                     few bytes make a text as long as any.
 // The byte 0x0A ends a text, so one input holds several texts (a newline inside a text is
 // 0xFF 00 00 00 0A). Missing bytes at the end read as nothing: every input is valid.
+// A text stops growing at kMaxChars characters, the rest of it up to the 0x0A being read and
+// dropped: every length limit of the program lies far below, and a run that builds megabytes only
+// spends its time copying them.
 class FuzzTexts {
  public:
+  static constexpr std::size_t kMaxChars = 256;
+
   FuzzTexts(const std::uint8_t* data, std::size_t size) : next_(data), end_(data + size) {}
 
   bool AtEnd() const { return next_ == end_; }
@@ -25,14 +31,19 @@ class FuzzTexts {
   // The next text, up to the next 0x0A or the end of the input.
   Text Next() {
     Text text;
+    text.reserve(kMaxChars);
     while (next_ != end_ && *next_ != 0x0A) {
       if (*next_ == 0xFE) {
         ++next_;
         const std::size_t high = Byte();  // two statements: the bytes are read in order
         const std::size_t count = high << 8 | Byte();
-        if (next_ != end_ && *next_ != 0x0A) text.append(count, Character());
+        if (next_ != end_ && *next_ != 0x0A) {
+          const char32_t c = Character();
+          text.append(std::min(count, kMaxChars - text.size()), c);
+        }
       } else {
-        text.push_back(Character());
+        const char32_t c = Character();
+        if (text.size() < kMaxChars) text.push_back(c);
       }
     }
     if (next_ != end_) ++next_;  // the 0x0A

@@ -42,27 +42,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   texts.Write(field, typed);
 
-  const std::string about = "typed " + Describe(typed);
+  const auto about = [&typed] { return "typed " + Describe(typed); };
   const Text stripped = WithoutSpaces(typed);
-  FUZZ_CHECK(texts.Read(field) == stripped, about + " left " + Describe(texts.Read(field)));
+  FUZZ_CHECK(texts.Read(field) == stripped, about() + " left " + Describe(texts.Read(field)));
   // The write itself, and one nested rewrite when spaces were removed.
   const int expected_changes = typed == U"0" ? 0 : stripped == typed ? 1 : 2;
   FUZZ_CHECK(texts.Changes(field) - changes_before == expected_changes,
-             about + ": " + std::to_string(texts.Changes(field) - changes_before) + " changes");
-  FUZZ_CHECK(texts.Read(other_field) == other_kept, about + " changed the other operand");
+             about() + ": " + std::to_string(texts.Changes(field) - changes_before) + " changes");
+  FUZZ_CHECK(texts.Read(other_field) == other_kept, about() + " changed the other operand");
   FUZZ_CHECK(
       texts.Read(Field::Edit3) == TextView(U"12") && texts.Read(Field::Edit5) == TextView(U"34"),
-      about + " changed a result field");
+      about() + " changed a result field");
   const TextView expected_message = typed == U"0" ? kProductTooLong : U"";
-  FUZZ_CHECK(texts.Read(Field::Label4) == expected_message, about + " left the message wrong");
+  FUZZ_CHECK(texts.Read(Field::Label4) == expected_message, about() + " left the message wrong");
 
   // Clearing empties both operands and clears the message only through an operand's change.
   texts.Write(Field::Label4, kProductTooLong);
   const bool any_text = !texts.Read(Field::Edit1).empty() || !texts.Read(Field::Edit2).empty();
   ClearOperands(texts);
   FUZZ_CHECK(texts.Read(Field::Edit1).empty() && texts.Read(Field::Edit2).empty(),
-             about + ": clearing left an operand");
+             about() + ": clearing left an operand");
   FUZZ_CHECK(texts.Read(Field::Label4) == (any_text ? TextView(U"") : kProductTooLong),
-             about + ": clearing left the message wrong");
+             about() + ": clearing left the message wrong");
   return 0;
 }

@@ -9,14 +9,17 @@
 # and last Orca, which runs once per user, so that copies queue for it. A stage starts only when
 # the ones before it kill nothing: ctest lets the tests it has started finish after a failure.
 # A change that does not compile (warnings are errors) is no mutant and is only counted. A change
-# whose failures pass when run again is counted "flaky" and listed with the survivors; each kill
-# names the tests that failed.
+# whose failures pass when run again is counted "flaky" and listed with the survivors, with the
+# tests that failed once; each kill names the tests that failed. With MUTATE_ASAN=1 a change that
+# survives the ci build's tests then meets the asan build's tests without a desktop, whose
+# assertions and sanitizers notice reads out of bounds that pass unnoticed in the ci build.
 #   bash scripts/mutate.sh                         # arithmetic/ and window/, as listed below
 #   bash scripts/mutate.sh arithmetic/addition.cpp # one file
 #   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies at once (default 2), each
 #                                                  # building with two processes
 #   MUTATE_DIR=/tmp/m bash scripts/mutate.sh       # keep the copies and results there
 #   MUTATE_LINES="window/form1.cpp:33" bash scripts/mutate.sh window/form1.cpp  # one line's
+#   MUTATE_ASAN=1 bash scripts/mutate.sh window/code_points.cpp  # the asan build's tests too
 # The survivors, one a line as FILE:LINE:COLUMN OPERATOR CHANGE, end the output and are kept in
 # $MUTATE_DIR/survivors.txt; every outcome is in $MUTATE_DIR/results.tsv.
 set -euo pipefail
@@ -25,6 +28,7 @@ source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs="${MUTATE_JOBS:-2}"
+asan="${MUTATE_ASAN:-0}"
 work="${MUTATE_DIR:-$(mktemp -d)}"
 mkdir -p "$work"
 if [ $# -gt 0 ]; then
@@ -59,27 +63,45 @@ prepare() {
     { ctest --preset ci -j 2 >"$work/baseline$1.log" 2>&1 ||
       ctest --preset ci --rerun-failed >>"$work/baseline$1.log" 2>&1; }) ||
     { echo "copy $1 does not pass its tests unchanged: $work/baseline$1.log" >&2; return 1; }
+  [ "$asan" = 1 ] || return 0
+  (cd "$tree" && cmake --preset asan >/dev/null && cmake --build --preset asan -j 6 >/dev/null &&
+    { ctest --preset asan -LE desktop -j 2 >"$work/baseline-asan$1.log" 2>&1 ||
+      ctest --preset asan --rerun-failed >>"$work/baseline-asan$1.log" 2>&1; }) ||
+    { echo "copy $1 does not pass its asan tests unchanged: $work/baseline-asan$1.log" >&2
+      return 1; }
 }
 
-# Whether ctest passes in the copy $tree with the given options; its output goes to ctest.log.
-ctest_passes() { (cd "$tree" && ctest --preset ci --timeout 300 "$@" >"$tree/ctest.log" 2>&1); }
+# Whether ctest passes in the copy $tree with the given options, in the build of `preset` (ci
+# unless set); its output goes to ctest.log.
+ctest_passes() {
+  (cd "$tree" && ctest --preset "${preset:-ci}" --timeout 300 "$@" >"$tree/ctest.log" 2>&1)
+}
+
+# The tests ctest.log lists as failed, the first three, separated by spaces.
+failed_tests() {
+  awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' "$tree/ctest.log" |
+    head -n 3 | paste -sd' ' || true
+}
 
 # The whole of ctest, quickest first, as ctest selections.
 stages=("-LE desktop" "-L desktop -E ^(at_spi_sweep|orca)\$" "-R ^at_spi_sweep\$" "-R ^orca\$")
 
 # Runs the tests of one stage (ctest selection options) and sets `outcome` to killed or flaky
-# when they fail, with the failed tests in `killers`; leaves it as it was when they pass. A kill
-# is a failure that comes again: the desktop tests share a loaded machine.
+# when they fail, with the failed tests in `killers` (for a flaky stage, those that failed once);
+# leaves it as it was when they pass. A kill is a failure that comes again: the desktop tests
+# share a loaded machine. `prefix` (empty unless set) goes before each test's name.
 meet_stage() {
   ctest_passes -j 2 --stop-on-failure "$@" && return 0
+  local first
+  first=$(failed_tests)
   if ctest_passes --rerun-failed && { ctest_passes -j 2 "$@" || ctest_passes --rerun-failed; }
   then
     outcome=flaky
+    killers="${killers:+$killers }$(sed "s/[^ ]\+/${prefix:-}&/g" <<<"${first:-ctest}")"
   else
     outcome=killed
-    killers=$(awk '/tests FAILED:/ { listed = 1; next } listed && / - / { print $3 }' \
-      "$tree/ctest.log" | head -n 3 | paste -sd' ' || true)
-    killers=${killers:-ctest}
+    killers=$(sed "s/[^ ]\+/${prefix:-}&/g" <<<"$(failed_tests)")
+    killers=${killers:-${prefix:-}ctest}
   fi
 }
 
@@ -128,6 +150,11 @@ EOF
         done
       fi
     fi
+    if [ "$asan" = 1 ] && { [ "$outcome" = survived ] || [ "$outcome" = flaky ]; }; then
+      if (cd "$tree" && cmake --build --preset asan -j 2 >/dev/null 2>&1); then
+        preset=asan prefix=asan: meet_stage -LE desktop
+      fi
+    fi
     # Restored with a new time, so that the next build compiles it again.
     mv "$tree/$file.orig" "$tree/$file"
     touch "$tree/$file"
@@ -150,7 +177,7 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
 cat "$work"/results[0-9]*.tsv | sort -t$'\t' -k2,2 -k3,3n -k4,4n >"$work/results.tsv"
 awk -F'\t' '$1 == "survived" || $1 == "flaky" {
-  print $2 ":" $3 ":" $4 "\t" $5 "\t" $6 ($1 == "flaky" ? "\t(flaky: failed once, passed again)" : "")
+  print $2 ":" $3 ":" $4 "\t" $5 "\t" $6 ($1 == "flaky" ? "\t(flaky: " $7 " failed once, passed again)" : "")
 }' "$work/results.tsv" \
   >"$work/survivors.txt"
 echo

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -846,6 +847,59 @@ class AccessibilityTest : public QObject {
     QCOMPARE(answer, found);
     QCOMPARE(found_start, start);
     QCOMPARE(found_end, end);
+  }
+
+  // Edit1 after an input method typed "😀5" and then erased UTF-16 unit 0, the emoji's high half:
+  // the field begins with a lone low surrogate, which is a character of its own. Qt erases from
+  // the front of a string by moving its data pointer, so the erased high half still lies just
+  // before the text; an offset must never pair the first unit with it.
+  void aLowHalfLeftFirstIsACharacter_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("answer");
+    const QString low = QString(QChar(0xDE00));
+    QTest::newRow("caret") << "caret"
+                           << "0";
+    QTest::newRow("selection of all") << "select all"
+                                      << "0 2";
+    QTest::newRow("character at 0") << "at char" << low + " 0 1";
+    QTest::newRow("character count") << "count"
+                                     << "2";
+  }
+
+  void aLowHalfLeftFirstIsACharacter() {
+    QFETCH(QString, query);
+    QFETCH(QString, answer);
+    QLineEdit* edit = Edit("Edit1");
+    edit->clear();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("😀5"));
+    QApplication::sendEvent(edit, &typed);
+    QInputMethodEvent erase;
+    erase.setCommitString(QString(), -3, 1);
+    QApplication::sendEvent(edit, &erase);
+    QCOMPARE(edit->text(), QString(QChar(0xDE00)) + u'5');
+    QAccessibleTextInterface* t = TextOf("Edit1");
+    QVERIFY(t != nullptr);
+    QString got;
+    if (query == "caret") {
+      QTest::keyClick(edit, Qt::Key_Home);
+      got = QString::number(t->cursorPosition());
+    }
+    if (query == "select all") {
+      edit->selectAll();
+      int start = -5;
+      int end = -5;
+      t->selection(0, &start, &end);
+      got = QString::number(start) + ' ' + QString::number(end);
+    }
+    if (query == "at char") {
+      int start = -5;
+      int end = -5;
+      got = t->textAtOffset(0, QAccessible::CharBoundary, &start, &end);
+      got += ' ' + QString::number(start) + ' ' + QString::number(end);
+    }
+    if (query == "count") got = QString::number(t->characterCount());
+    QCOMPARE(got, answer);
   }
 
   // A screen reader splits a line where its attribute runs end: one run covers a field's text,
