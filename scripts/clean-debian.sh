@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the tests that need a clean Debian, 12 or 13, as a new user's machine is:
-# make_clean_debian makes one in a folder with debootstrap, for a test to chroot into. Needs root; every mount it makes
-# is under the folder, and the test runs in a mount namespace of its own (run_in_own_mounts), so
-# they are gone with it however it ends.
+# make_clean_debian makes one in a folder with debootstrap, for a test to chroot into. Needs root;
+# every mount it makes is under the folder, and the test runs in a mount namespace of its own
+# (run_in_own_mounts), so they are gone with it however it ends.
 source "$(dirname "${BASH_SOURCE[0]}")/ensure-packages.sh"
 
 # run_in_own_mounts "$0" "$@": at the top of a test, runs it again in a private mount namespace.
@@ -76,6 +76,12 @@ clone_tree() {
   (cd "$tree" && git ls-files -z -co --exclude-standard |
     tar --null -T - --ignore-failed-read -cf -) | tar -C "$clone" -xf -
   (cd "$tree" && git ls-files -z -d) | (cd "$clone" && xargs -0r rm -f --)
+}
+
+# installed_count ROOT: how many packages the system in ROOT has installed.
+installed_count() {
+  # shellcheck disable=SC2016 # dpkg-query's own field
+  chroot "$1" dpkg-query -W -f '${db:Status-Status}\n' | grep -cx installed
 }
 
 # remove_clean_debian WORK: unmounts what make_clean_debian mounted under WORK and deletes WORK.

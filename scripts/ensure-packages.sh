@@ -46,12 +46,6 @@ debian_archive() {
     'Created-By: Packages' | head -n 1
 }
 
-# The sanitizer and libFuzzer runtimes of the installed clang, whose package is named by clang's
-# major version and so differs between releases.
-clang_runtime_package() {
-  echo "libclang-rt-$(clang -dumpversion | cut -d . -f 1)-dev"
-}
-
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins (only
 # recommended by Qt's GUI library), Qt's private GUI headers from which the window reads its frame
 # (window/CMakeLists.txt), rsvg-convert, which draws the window icon built into the program from
@@ -76,12 +70,11 @@ TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libben
   python3-pyatspi qt6-gtk-platformtheme qt6ct weston qt6-wayland
   # Orca, the screen reader, speaking through speech-dispatcher into a PulseAudio null sink.
   orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio)
-# What the fuzz targets need on top of those: clang, and then its libFuzzer and sanitizer runtimes
-# (ensure_fuzz_packages).
-FUZZ_PACKAGES=(clang)
+# What the fuzz targets need on top of those: clang, then its libFuzzer and sanitizer runtimes,
+# whose package is named by the installed clang's major version and so differs between releases.
 ensure_fuzz_packages() {
-  ensure_packages "${FUZZ_PACKAGES[@]}"
-  ensure_packages "$(clang_runtime_package)"
+  ensure_packages clang
+  ensure_packages "libclang-rt-$(clang -dumpversion | cut -d . -f 1)-dev"
 }
 # What the Windows build (scripts/windows/) needs on top of BUILD_PACKAGES: MinGW-w64, the tools
 # that fetch and build Debian's sources of Qt, GMP (m4) and GoogleTest for it, and those that make

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's set-up as a newcomer meets it, on a machine nothing has touched: a minimal Debian of
-# this system's release (debootstrap's minbase with git, sudo and ca-certificates) and a user who may use sudo, with a
-# clone of this tree in the home folder. As that user, in this order:
+# this system's release (debootstrap's minbase with git, sudo and ca-certificates) and a user who
+# may use sudo, with a clone of this tree in the home folder. As that user, in this order:
 #   1. `bash scripts/run.sh` opens the window "Form1" on an X server of the test's own, a product
 #      typed into it is right, and no package that only the tests need was installed;
 #   2. `bash scripts/package.sh` makes the Debian package, and `bash scripts/screenshot.sh` a

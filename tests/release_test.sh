@@ -2,9 +2,8 @@
 # The whole test command again on a clean Debian of another release than this system's, as a new
 # tester's machine is: debootstrap's minbase with git, sudo and ca-certificates in a chroot, and a
 # user who may use sudo with a clone of this tree in the home folder, where `bash scripts/test.sh`
-# installs what it needs itself, builds every
-# workflow preset and runs every test, the package's and the README set-up's on a clean system of
-# that release among them. The presets' tests run in a network namespace of their own, so that the
+# installs what it needs itself, builds every workflow preset and runs every test, the package's
+# and the README set-up's on a clean system of that release among them. The presets' tests run in a network namespace of their own, so that the
 # X servers and buses they start (abstract sockets, which belong to a network namespace) never
 # meet the host's. The tree's files as they are now are copied over the clone, committed or not.
 # Its last lines are those of that test command: a FAILED line for each failed test, then
@@ -45,8 +44,7 @@ echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
 clone_tree "$tree" "$root$home/longcalc"
 chroot "$root" chown -R "$user:" "$home/longcalc"
 
-installed() { chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' | grep -cx installed; }
-before=$(installed)
+before=$(installed_count "$root")
 started=$SECONDS
 status=0
 chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" LOGNAME="$user" \
@@ -54,5 +52,5 @@ chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" LOGNAME
   LONGCALC_TESTS_OWN_NETWORK=1 LONGCALC_OTHER_RELEASES=none \
   bash -c 'cd ~/longcalc && bash scripts/test.sh' </dev/null || status=$?
 echo "Debian $release: the test command ended with status $status after $((SECONDS - started)) s," \
-  "having installed $(($(installed) - before)) packages into a minimal Debian of $before"
+  "having installed $(($(installed_count "$root") - before)) packages into a minimal Debian of $before"
 exit $status

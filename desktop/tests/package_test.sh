@@ -89,13 +89,12 @@ nm -D "$binary" | grep -q __stack_chk_fail || fail "the binary has no stack prot
 make_clean_debian "$(debian_release)" "$root" "$work/debootstrap.log" ||
   fail "no clean Debian to install into"
 cp "$deb" "$root/tmp/"
-installed() { chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' | grep -cx installed; }
-before=$(installed)
+before=$(installed_count "$root")
 in_chroot() { chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@"; }
 in_chroot apt-get update -qq >"$work/apt.log" 2>&1 || fail "apt-get update: $(cat "$work/apt.log")"
 in_chroot apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" \
   >>"$work/apt.log" 2>&1 || fail "apt-get install: $(tail -n 30 "$work/apt.log")"
-after=$(installed)
+after=$(installed_count "$root")
 echo "installed with --no-install-recommends: $((after - before)) packages into a minimal" \
   "Debian of $before"
 
