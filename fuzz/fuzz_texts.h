@@ -1,10 +1,18 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "text.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define LONGCALC_FUZZ_FENCES 1
+#endif
+#endif
 
 namespace longcalc::fuzz {
 
@@ -24,14 +32,22 @@ class FuzzTexts {
  public:
   static constexpr std::size_t kMaxChars = 256;
 
-  FuzzTexts(const std::uint8_t* data, std::size_t size) : next_(data), end_(data + size) {}
+  FuzzTexts(const std::uint8_t* data, std::size_t size) : next_(data), end_(data + size) {
+    Fence(0, kFront);
+  }
+  ~FuzzTexts() { Unfence(0, fenced_.size()); }
+  FuzzTexts(const FuzzTexts&) = delete;
+  FuzzTexts& operator=(const FuzzTexts&) = delete;
 
   bool AtEnd() const { return next_ == end_; }
 
-  // The next text, up to the next 0x0A or the end of the input.
-  Text Next() {
-    Text text;
-    text.reserve(kMaxChars);
+  // The next text, up to the next 0x0A or the end of the input. It lives in this object until the
+  // next call, in a buffer of which the address sanitizer treats all but the text as out of
+  // bounds: a read just before or after it is caught as on the heap, with no allocation per text.
+  TextView NextView() {
+    Unfence(kFront, fenced_.size());
+    char32_t* const text = fenced_.data() + kFront;
+    std::size_t size = 0;
     while (next_ != end_ && *next_ != 0x0A) {
       if (*next_ == 0xFE) {
         ++next_;
@@ -39,18 +55,27 @@ class FuzzTexts {
         const std::size_t count = high << 8 | Byte();
         if (next_ != end_ && *next_ != 0x0A) {
           const char32_t c = Character();
-          text.append(std::min(count, kMaxChars - text.size()), c);
+          const std::size_t added = std::min(count, kMaxChars - size);
+          std::fill_n(text + size, added, c);
+          size += added;
         }
       } else {
         const char32_t c = Character();
-        if (text.size() < kMaxChars) text.push_back(c);
+        if (size < kMaxChars) text[size++] = c;
       }
     }
     if (next_ != end_) ++next_;  // the 0x0A
-    return text;
+    Fence(kFront + size, fenced_.size());
+    return TextView(text, size);
   }
 
+  // The next text, as a copy of its own.
+  Text Next() { return Text(NextView()); }
+
  private:
+  // The text starts one shadow granule (8 bytes) in, so the units before it can be fenced off.
+  static constexpr std::size_t kFront = 2;
+
   std::size_t Byte() { return next_ == end_ ? 0 : *next_++; }
 
   // Requires a byte to be left.
@@ -62,8 +87,20 @@ class FuzzTexts {
     return unit;
   }
 
+  void Fence([[maybe_unused]] std::size_t from, [[maybe_unused]] std::size_t to) {
+#ifdef LONGCALC_FUZZ_FENCES
+    ASAN_POISON_MEMORY_REGION(fenced_.data() + from, (to - from) * sizeof(char32_t));
+#endif
+  }
+  void Unfence([[maybe_unused]] std::size_t from, [[maybe_unused]] std::size_t to) {
+#ifdef LONGCALC_FUZZ_FENCES
+    ASAN_UNPOISON_MEMORY_REGION(fenced_.data() + from, (to - from) * sizeof(char32_t));
+#endif
+  }
+
   const std::uint8_t* next_;
   const std::uint8_t* end_;
+  alignas(8) std::array<char32_t, kFront + kMaxChars> fenced_;
 };
 
 }  // namespace longcalc::fuzz

@@ -35,6 +35,7 @@ if ! (cd "$logs" && "$fuzzer" "${options[@]}" "$scratch" "$seeds" >run.log 2>&1)
   echo "The $target fuzzer found a fault; its input is in $crashes" >&2
   exit 1
 fi
-cat "$logs"/*.log | awk -v target="$target" '
+# With several jobs the fuzzer's own log holds a copy of each job's log, so it alone counts them.
+awk -v target="$target" '
   /^stat::number_of_executed_units/ { runs += $2 }
-  END { printf "%s: %d executions, no fault\n", target, runs }'
+  END { printf "%s: %d executions, no fault\n", target, runs }' "$logs/run.log"

@@ -29,6 +29,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs="${MUTATE_JOBS:-2}"
 asan="${MUTATE_ASAN:-0}"
+# The first build of each copy; a shared machine sets CMAKE_BUILD_PARALLEL_LEVEL lower.
+build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-6}"
 work="${MUTATE_DIR:-$(mktemp -d)}"
 mkdir -p "$work"
 if [ $# -gt 0 ]; then
@@ -36,8 +38,10 @@ if [ $# -gt 0 ]; then
 else
   # The portable 128-bit type is built only by its own preset, whose tests cover it; the
   # accessibility interface has its own mutation run.
-  mapfile -t files < <(ls arithmetic/*.cpp arithmetic/*.h window/*.cpp window/*.h |
-    grep -v -e portable_int128.h -e 'window/accessib')
+  files=()
+  for file in arithmetic/*.cpp arithmetic/*.h window/*.cpp window/*.h; do
+    case "$file" in */portable_int128.h | window/accessib*) ;; *) files+=("$file") ;; esac
+  done
 fi
 python3 tests/mutation/mutants.py "${files[@]}" >"$work/all-mutants.tsv"
 # MUTATE_LINES picks FILE:LINE places (separated by spaces) of those files, to run them again.
@@ -59,12 +63,14 @@ prepare() {
   rm -rf "$tree"
   mkdir -p "$tree"
   tar -c --exclude=./build --exclude=./.git . | tar -x -C "$tree"
-  (cd "$tree" && cmake --preset ci >/dev/null && cmake --build --preset ci -j 6 >/dev/null &&
+  (cd "$tree" && cmake --preset ci >/dev/null &&
+    cmake --build --preset ci -j "$build_jobs" >/dev/null &&
     { ctest --preset ci -j 2 >"$work/baseline$1.log" 2>&1 ||
       ctest --preset ci --rerun-failed >>"$work/baseline$1.log" 2>&1; }) ||
     { echo "copy $1 does not pass its tests unchanged: $work/baseline$1.log" >&2; return 1; }
   [ "$asan" = 1 ] || return 0
-  (cd "$tree" && cmake --preset asan >/dev/null && cmake --build --preset asan -j 6 >/dev/null &&
+  (cd "$tree" && cmake --preset asan >/dev/null &&
+    cmake --build --preset asan -j "$build_jobs" >/dev/null &&
     { ctest --preset asan -LE desktop -j 2 >"$work/baseline-asan$1.log" 2>&1 ||
       ctest --preset asan --rerun-failed >>"$work/baseline-asan$1.log" 2>&1; }) ||
     { echo "copy $1 does not pass its asan tests unchanged: $work/baseline-asan$1.log" >&2
@@ -83,6 +89,12 @@ failed_tests() {
     head -n 3 | paste -sd' ' || true
 }
 
+# The test names $1 (separated by spaces), each after `prefix` (empty unless set).
+prefixed() {
+  local names=$1
+  echo "${prefix:-}${names// / ${prefix:-}}"
+}
+
 # The whole of ctest, quickest first, as ctest selections.
 stages=("-LE desktop" "-L desktop -E ^(at_spi_sweep|orca)\$" "-R ^at_spi_sweep\$" "-R ^orca\$")
 
@@ -97,11 +109,11 @@ meet_stage() {
   if ctest_passes --rerun-failed && { ctest_passes -j 2 "$@" || ctest_passes --rerun-failed; }
   then
     outcome=flaky
-    killers="${killers:+$killers }$(sed "s/[^ ]\+/${prefix:-}&/g" <<<"${first:-ctest}")"
+    killers="${killers:+$killers }$(prefixed "${first:-ctest}")"
   else
     outcome=killed
-    killers=$(sed "s/[^ ]\+/${prefix:-}&/g" <<<"$(failed_tests)")
-    killers=${killers:-${prefix:-}ctest}
+    first=$(failed_tests)
+    killers=$(prefixed "${first:-ctest}")
   fi
 }
 
