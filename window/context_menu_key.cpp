@@ -30,9 +30,9 @@ void ChooseFirstItem(QMenu& menu) {
   menu.setFocus(Qt::PopupFocusReason);
 }
 
-class ShiftF10 final : public QObject {
+class KeyboardMenu final : public QObject {
  public:
-  explicit ShiftF10(QWidget& field) : QObject(&field) {}
+  explicit KeyboardMenu(QWidget& field) : QObject(&field) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::ContextMenu) {
@@ -75,6 +75,8 @@ class ShiftF10 final : public QObject {
 
 }  // namespace
 
-void OpenContextMenuWithShiftF10(QWidget& field) { field.installEventFilter(new ShiftF10(field)); }
+void OpenContextMenuWithShiftF10(QWidget& field) {
+  field.installEventFilter(new KeyboardMenu(field));
+}
 
 }  // namespace longcalc
