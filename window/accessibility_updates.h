@@ -10,9 +10,9 @@ namespace longcalc {
 //   line edit left by Tab loses its selection and one entered by Tab selects its whole text
 //   before Qt reports the focus, and "очистить" empties the operands before the first of them
 //   takes the focus; the focus update presents the control with its text and selection;
-// - a window's update of its active state that reports no change: Qt reports the window as
-//   activated when a popup menu of its own opens or closes, and a screen reader presents the
-//   window anew.
+// - a window's update of its active state while a popup is open, or one that reports no change:
+//   Qt reports the window as activated when a popup menu of its own opens or closes, and a
+//   screen reader presents the window anew.
 // Every other update reaches assistive technologies as Qt sends it. Call once a QApplication
 // exists; later calls do nothing. An update handler installed before is kept and given the
 // updates that pass.
