@@ -43,8 +43,9 @@ QObject* AnnouncementOf(const QWidget& window) {
 
 // The window, a frame to AT-SPI (a top-level QWidget is otherwise a client area, "filler"),
 // described by its banner, which says what the window does, and with its announcement, when it
-// has one, as its last child. A screen reader speaks a frame's description when the window
-// becomes active, after its title.
+// has one, as its last child. Orca 43 speaks a frame's description when the window becomes
+// active, after its title; Orca 48 then shows it in braille but does not speak it when the
+// window is the first thing it presents (window/README.md).
 class AccessibleWindow final : public QAccessibleWidget {
  public:
   explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}

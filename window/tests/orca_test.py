@@ -50,6 +50,12 @@ NOTIFICATION = "notification"
 # Orca's echo of the keys pressed: Orca 43 says "tab ", "left shift ", "F10 ".
 KEY_ECHOES = {"tab", "left shift", "right shift", "shift", "f10", "return", "enter", "escape",
               "down", "space"}
+# The names of roles that Orca 43 words otherwise than Orca 48, which says "умножение button."
+# where Orca 43 says "умножение push button.".
+ROLE_WORDINGS = {"push button": "button"}
+# The major version of the Orca that speaks, for the readings in which the two differ.
+ORCA_VERSION = int(subprocess.run(["orca", "--version"], capture_output=True, text=True,
+                                  check=True).stdout.strip().split(".")[0])
 # How long a step of the walk may take to be heard in full, and how long Orca must then stay
 # silent for the step to have been heard once.
 STEP_WAIT = 20
@@ -59,13 +65,18 @@ QUIET_AFTER_STEP = 1.5
 # Tabbed to first, unheard, if any, the keys pressed then, the control that has the focus after
 # them, and what Orca says after the keys, as presented() reads it; a tuple of readings where
 # the Orcas may differ in what they add to what the window shows (Orca 43 names the window when
-# the focus comes back into it from a menu, which is a window of its own).
+# the focus comes back into it from a menu, which is a window of its own); a mapping from Orca's
+# major version to its one reading where an Orca leaves out what the other says.
 Step = collections.namedtuple("Step", "name operands start keys focus said")
 # The window opens with the focus in "число 1", its "0" selected; each step starts where the one
 # before ended.
 WALK = (
+    # Orca 48 speaks no description of the first object it presents: with no focus before, it
+    # takes the window for the object presented before it, and leaves out a description that
+    # object already had. It shows the banner on a braille display alone.
     Step("the window: its title, then its banner", None, None, (), "число 1",
-         "Form1 frame | сложение/умножение чисел | число 1 text | 0 selected"),
+         {43: "Form1 frame | сложение/умножение чисел | число 1 text | 0 selected",
+          48: "Form1 frame | число 1 text | 0 selected"}),
     Step("Tab from a selected field: the next one's name, then its value", None, None,
          ("Tab",), "число 2", "число 2 text | 0 selected"),
     Step("Shift+Tab back: the name, then the value", None, None, ("shift+Tab",), "число 1",
@@ -76,7 +87,7 @@ WALK = (
     Step("Escape: the field again", None, None, ("Escape",), "число 1",
          ("Form1 | число 1 text | 0 selected", "число 1 text | 0 selected")),
     Step("Tab from a selected field to a button: the button alone", None, "результат", ("Tab",),
-         "умножение", "умножение push button"),
+         "умножение", "умножение button"),
     Step("Tab from a button to an empty field: its name alone", None, "сложение", ("Tab",),
          "для заметок", "для заметок text"),
     Step("очистить: the first number, emptied, with the caret", ("12345", "6789"), "очистить",
@@ -86,15 +97,21 @@ WALK = (
 
 def presented(said):
     """What the utterances `said` present, without Orca's echo of the keys: the utterances in
-    order, each without the period Orca 43 ends it with and with its spaces and tabs as single
-    spaces, joined by " | ". Utterances that one Orca splits where the other does not read
-    alike only within one utterance: the test names both readings where they differ."""
+    order, each without the period Orca 43 ends it with, with its spaces and tabs as single
+    spaces, and with Orca 43's name of a role that it ends with in Orca 48's wording, joined by
+    " | ". Utterances that one Orca splits where the other does not read alike only within one
+    utterance: the test names both readings where they differ."""
     heard = []
     for utterance in said:
         text = " ".join(utterance.split())
         if text.lower() in KEY_ECHOES:
             continue
-        heard.append(text[:-1] if text.endswith(".") else text)
+        text = text[:-1] if text.endswith(".") else text
+        for orca43, orca48 in ROLE_WORDINGS.items():
+            if text == orca43 or text.endswith(" " + orca43):
+                text = text[:-len(orca43)] + orca48
+                break
+        heard.append(text)
     return " | ".join(heard)
 
 
@@ -297,6 +314,14 @@ class PresentedTest(unittest.TestCase):
                                                 "число 1 text | число 1 text"),
         "a digit typed is no key echo": (["1 ", "Selection deleted."], "1 | Selection deleted"),
         "nothing said": ([], ""),
+        "Orca 43's push button": (["tab ", "умножение push button."], "умножение button"),
+        "Orca 48's button": (["tab", "умножение button."], "умножение button"),
+        "a role's name only where the utterance ends": (["push button text."],
+                                                        "push button text"),
+        "a role's name only as whole words": (["superpush button."], "superpush button"),
+        "a role's name alone": (["push button"], "button"),
+        "each utterance's own role": (["сложение push button.", "для заметок text."],
+                                      "сложение button | для заметок text"),
     }
 
     def test_steps_are_read_from_the_utterances(self):
@@ -395,7 +420,11 @@ class OrcaTest(unittest.TestCase):
     def heard_step(self, step, mark):
         """Waits until Orca has said what `step` shows since the mark `mark`, then for a quiet
         while, and checks that it said nothing more; gives what it said."""
-        expected = step.said if isinstance(step.said, tuple) else (step.said,)
+        if isinstance(step.said, dict):
+            self.assertIn(ORCA_VERSION, step.said, "what Orca %d says" % ORCA_VERSION)
+            expected = (step.said[ORCA_VERSION],)
+        else:
+            expected = step.said if isinstance(step.said, tuple) else (step.said,)
         try:
             wait_for(lambda: presented(self.speech.update()[mark:]) in expected, STEP_WAIT,
                      "Orca to say " + " or ".join(map(repr, expected)))
