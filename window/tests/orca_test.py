@@ -53,9 +53,10 @@ KEY_ECHOES = {"tab", "left shift", "right shift", "shift", "f10", "return", "ent
 # The names of roles that Orca 43 words otherwise than Orca 48, which says "умножение button."
 # where Orca 43 says "умножение push button.".
 ROLE_WORDINGS = {"push button": "button"}
-# The major version of the Orca that speaks, for the readings in which the two differ.
-ORCA_VERSION = int(subprocess.run(["orca", "--version"], capture_output=True, text=True,
-                                  check=True).stdout.strip().split(".")[0])
+# The major version of the Orca that speaks, for the readings in which the two differ: Orca 43
+# says "43.1", Orca 48 "Orca version 48.1, AT-SPI2 version: 2.56.2".
+ORCA_VERSION = int(re.search(r"\d+(?=\.)", subprocess.run(
+    ["orca", "--version"], capture_output=True, text=True, check=True).stdout).group())
 # How long a step of the walk may take to be heard in full, and how long Orca must then stay
 # silent for the step to have been heard once.
 STEP_WAIT = 20
