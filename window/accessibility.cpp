@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "accessibility_updates.h"
 #include "accessible_line_edit.h"
 #include "accessible_memo.h"
 #include "at_spi_guard.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr char kAnnouncementName[] = "longcalc-announcement";
 constexpr char kNewsProperty[] = "news";
+constexpr char kBannerName[] = "Label5";
 
 // The message line: a notification that a screen reader speaks when it is shown, named by the
 // message it shows. The label announces each change of its caption as a change of this name.
@@ -39,11 +41,21 @@ QObject* AnnouncementOf(const QWidget& window) {
   return window.findChild<QObject*>(QLatin1String(kAnnouncementName), Qt::FindDirectChildrenOnly);
 }
 
-// The window, a frame to AT-SPI (a top-level QWidget is otherwise a client area, "filler"), with
-// its announcement, when it has one, as its last child.
+// The window, a frame to AT-SPI (a top-level QWidget is otherwise a client area, "filler"),
+// described by its banner, which says what the window does, and with its announcement, when it
+// has one, as its last child. Orca 43 speaks a frame's description when the window becomes
+// active, after its title; Orca 48 then shows it in braille but does not speak it when the
+// window is the first thing it presents (window/README.md).
 class AccessibleWindow final : public QAccessibleWidget {
  public:
   explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Description) return QAccessibleWidget::text(t);
+    // The caption is centred with spaces, which are not seen.
+    const auto* banner = widget()->findChild<QLabel*>(QLatin1String(kBannerName));
+    return banner ? banner->text().trimmed() : QAccessibleWidget::text(t);
+  }
 
   int childCount() const override {
     return QAccessibleWidget::childCount() + (Announcement() ? 1 : 0);
@@ -125,6 +137,7 @@ QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* objec
 void UseWindowAccessibility() {
   static const bool installed = (QAccessible::installFactory(&WindowInterfaces), true);
   (void)installed;
+  FilterAccessibilityUpdates();
   GuardAtSpiBridge();
 }
 

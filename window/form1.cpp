@@ -69,6 +69,9 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   RunGuarded(this, [this] { ClearOperands(*texts_); });
+  // The caret goes where the next number is typed: into the first of the fields just emptied,
+  // which a screen reader presents as the focus moves there.
+  Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace longcalc

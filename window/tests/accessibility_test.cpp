@@ -5,8 +5,10 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -779,6 +781,129 @@ class AccessibilityTest : public QObject {
     QVERIFY(iface != nullptr);
     QCOMPARE(iface->role(), QAccessible::Window);
     QCOMPARE(iface->text(QAccessible::Name), "Form1");
+    // The banner says what the window does; a screen reader speaks it after the title.
+    QCOMPARE(iface->text(QAccessible::Description), "сложение/умножение чисел");
+  }
+
+  // What assistive technologies hear while the focus moves: the focus update of the control that
+  // gains it, and no caret or selection update of a control without the focus, nor of the one
+  // gaining it before its focus update. Each row starts with the focus in the first number, its
+  // text selected, and presses keys on the control that has the focus.
+  void focusMovesWithoutSelectionUpdates_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Tab from a selected field to the next")
+        << "Edit1" << QList<int>{Qt::Key_Tab} << "Edit2";
+    QTest::newRow("Shift+Tab back") << "Edit2" << QList<int>{Qt::Key_Backtab} << "Edit1";
+    QTest::newRow("Tab from a field to a button")
+        << "Edit3" << QList<int>{Qt::Key_Tab} << "Button1";
+    QTest::newRow("Tab from a button to a field")
+        << "Button2" << QList<int>{Qt::Key_Tab} << "Edit4";
+    // "очистить" empties both numbers, then the first takes the focus.
+    QTest::newRow("clear") << "Button3" << QList<int>{Qt::Key_Space} << "Edit1";
+  }
+
+  void focusMovesWithoutSelectionUpdates() {
+    QFETCH(QString, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focused);
+    Edit("Edit1")->setText("12");
+    Edit("Edit2")->setText("34");
+    Control(start)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), Control(start));
+    Announcements().clear();
+    for (const int key : keys) Press(Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), Control(focused));
+    std::vector<Announcement> focus = AnnouncementsOf(QAccessible::Focus, focused);
+    QCOMPARE(focus.size(), std::size_t{1});
+    QStringList heard;
+    bool focus_heard = false;
+    for (const Announcement& announcement : Announcements()) {
+      const bool selection = announcement.type == QAccessible::TextSelectionChanged ||
+                             announcement.type == QAccessible::TextCaretMoved;
+      if (selection && !(focus_heard && announcement.object == focused)) {
+        heard << announcement.object;
+      }
+      focus_heard = focus_heard || announcement.type == QAccessible::Focus;
+    }
+    QVERIFY2(heard.isEmpty(), qPrintable("caret or selection updates of " + heard.join(", ")));
+    // The field is presented with the selection it has.
+    if (auto* field = qobject_cast<QLineEdit*>(Control(focused)); field && start != "Button3") {
+      QCOMPARE(field->selectedText(), field->text());
+    }
+  }
+
+  // Once the focus is presented, the caret and selection of the focused field are heard as they
+  // change: typing, selecting and moving the caret are not dropped.
+  void focusedFieldTellsItsCaretAndSelection() {
+    QCOMPARE(Press(Qt::Key_Tab), "Edit2");
+    Announcements().clear();
+    QTest::keyClick(Control("Edit2"), Qt::Key_Home);
+    QTest::keyClick(Control("Edit2"), Qt::Key_End, Qt::ShiftModifier);
+    QVERIFY(!AnnouncementsOf(QAccessible::TextCaretMoved, "Edit2").empty());
+    QVERIFY(!AnnouncementsOf(QAccessible::TextSelectionChanged, "Edit2").empty());
+  }
+
+  // A menu opened from the keyboard, by Shift+F10 or the Menu key, opens with the item chosen that
+  // Down chooses, the first that can be chosen, and the item's focus update comes at once. With
+  // the mouse, no item is chosen. Nothing is on the clipboard; a field written by the program has
+  // nothing to undo.
+  void keyboardMenuOpensOnItsFirstItem_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("selected text: cut") << "Edit1"
+                                        << "12" << true << "&Вырезать";
+    QTest::newRow("text, none selected: select all") << "Edit1"
+                                                     << "12" << false << "Выделить всё";
+    QTest::newRow("the memo: select all") << "Memo1"
+                                          << "" << false << "Выделить всё";
+    QTest::newRow("an empty field: nothing to choose") << "Edit2"
+                                                       << "" << false << "";
+  }
+
+  void keyboardMenuOpensOnItsFirstItem() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, selected);
+    QFETCH(QString, first);
+    QWidget* control = Control(field);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      edit->setText(text);
+      if (selected) edit->selectAll();
+    }
+    for (const bool shift_f10 : {true, false}) {
+      Announcements().clear();
+      if (shift_f10) {
+        QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+      } else {
+        QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                   control->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(control, &menu_key);
+      }
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      const QAction* chosen = menu->activeAction();
+      QCOMPARE(chosen ? chosen->text().section(u'\t', 0, 0) : QString(), first);
+      std::vector<Announcement> focus = AnnouncementsOf(QAccessible::Focus, menu->objectName());
+      QCOMPARE(focus.size(), first.isEmpty() ? std::size_t{0} : std::size_t{1});
+      menu->close();
+      QTRY_COMPARE(QApplication::focusWidget(), control);
+    }
+    // The mouse's menu event goes to the memo's viewport, the area clicked.
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* clicked = area ? area->viewport() : control;
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            clicked->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(clicked, &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->activeAction(), nullptr);
+    menu->close();
   }
 
   // Text queries as a screen reader makes them, by offset and boundary. Each row's text is
@@ -1083,18 +1208,16 @@ class AccessibilityTest : public QObject {
     Type("see 12345");
     QCOMPARE(Press(Qt::Key_Tab), "Edit5");
     QCOMPARE(Press(Qt::Key_Tab), "Button3");
-    QCOMPARE(Press(Qt::Key_Space), "Button3");
+    // The caret goes into the first number, emptied.
+    QCOMPARE(Press(Qt::Key_Space), "Edit1");
     QCOMPARE(Edit("Edit1")->text(), "");
     QCOMPARE(Edit("Edit2")->text(), "");
     QCOMPARE(Edit("Edit4")->text(), "see 12345");
 
     // A refused input, then a correction, without leaving the keyboard.
-    QCOMPARE(Press(Qt::Key_Backtab), "Edit5");
-    QCOMPARE(Press(Qt::Key_Backtab), "Edit4");
-    QCOMPARE(Press(Qt::Key_Backtab), "Button2");
-    QCOMPARE(Press(Qt::Key_Backtab), "Button1");
-    QCOMPARE(Press(Qt::Key_Backtab), "Edit3");
-    QCOMPARE(Press(Qt::Key_Backtab), "Edit2");
+    QCOMPARE(Press(Qt::Key_Backtab), "Memo1");
+    QCOMPARE(Press(Qt::Key_Tab), "Edit1");
+    QCOMPARE(Press(Qt::Key_Tab), "Edit2");
     Type(Digits(longcalc::kMaxAddendChars + 1));
     QCOMPARE(Press(Qt::Key_Tab), "Edit3");
     QCOMPARE(Press(Qt::Key_Tab), "Button1");

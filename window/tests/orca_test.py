@@ -1,9 +1,11 @@
 """Orca, the screen reader, over the calculator on a desktop of its own, driven from the
 keyboard: a typed product and a sum with their results, each refusal of the commands, one of
-them twice in a row, and a field's context menu under a Russian locale. What Orca said is read
-from its debug log, waited for as Orca writes it, and printed. Each press must be followed by
-exactly the result or refusal it produced, in the order pressed, in the wording of Orca 43
-(Debian 12) or Orca 48 (Debian 13).
+them twice in a row, and a field's context menu under a Russian locale; and a walk through the
+window, each step heard exactly: the window with its banner, a field's name before its value,
+the context menu's first item as Shift+F10 opens it, and the emptied first number after
+"очистить". What Orca said is read from its debug log, waited for as Orca writes it, and
+printed. Each press must be followed by exactly what it showed, in the order pressed, in the
+wording of Orca 43 (Debian 12) or Orca 48 (Debian 13).
 Usage: orca_test.py LONGCALC (run inside desktop_session.sh)."""
 
 import collections
@@ -31,7 +33,8 @@ SPEAKING_WAIT = 60
 # The keyboard's way through the window's first controls, Tab forwards, with their roles.
 TAB_ORDER = {"число 1": pyatspi.ROLE_TEXT, "число 2": pyatspi.ROLE_TEXT,
              "результат": pyatspi.ROLE_TEXT, "умножение": pyatspi.ROLE_PUSH_BUTTON,
-             "сложение": pyatspi.ROLE_PUSH_BUTTON}
+             "сложение": pyatspi.ROLE_PUSH_BUTTON, "для заметок": pyatspi.ROLE_TEXT,
+             "предыдущий результат": pyatspi.ROLE_TEXT, "очистить": pyatspi.ROLE_PUSH_BUTTON}
 STOPS = list(TAB_ORDER)
 
 # Run by Orca at start from its preferences folder: its debug log is written out a line at a
@@ -43,6 +46,75 @@ UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'established")
 # name alone and then the content as it stands ("notification", "результат 19134"). No result or
 # message of the calculator ends with a period, so one at the end is Orca's.
 NOTIFICATION = "notification"
+
+# Orca's echo of the keys pressed: Orca 43 says "tab ", "left shift ", "F10 ".
+KEY_ECHOES = {"tab", "left shift", "right shift", "shift", "f10", "return", "enter", "escape",
+              "down", "space"}
+# The names of roles that Orca 43 words otherwise than Orca 48, which says "умножение button."
+# where Orca 43 says "умножение push button.".
+ROLE_WORDINGS = {"push button": "button"}
+# The major version of the Orca that speaks, for the readings in which the two differ: Orca 43
+# says "43.1", Orca 48 "Orca version 48.1, AT-SPI2 version: 2.56.2".
+ORCA_VERSION = int(re.search(r"\d+(?=\.)", subprocess.run(
+    ["orca", "--version"], capture_output=True, text=True, check=True).stdout).group())
+# How long a step of the walk may take to be heard in full, and how long Orca must then stay
+# silent for the step to have been heard once.
+STEP_WAIT = 20
+QUIET_AFTER_STEP = 1.5
+
+# One step of a keyboard walk through the window: the operands typed first, if any, the control
+# Tabbed to first, unheard, if any, the keys pressed then, the control that has the focus after
+# them, and what Orca says after the keys, as presented() reads it; a tuple of readings where
+# the Orcas may differ in what they add to what the window shows (Orca 43 names the window when
+# the focus comes back into it from a menu, which is a window of its own); a mapping from Orca's
+# major version to its one reading where an Orca leaves out what the other says.
+Step = collections.namedtuple("Step", "name operands start keys focus said")
+# The window opens with the focus in "число 1", its "0" selected; each step starts where the one
+# before ended.
+WALK = (
+    # Orca 48 speaks no description of the first object it presents: with no focus before, it
+    # takes the window for the object presented before it, and leaves out a description that
+    # object already had. It shows the banner on a braille display alone.
+    Step("the window: its title, then its banner", None, None, (), "число 1",
+         {43: "Form1 frame | сложение/умножение чисел | число 1 text | 0 selected",
+          48: "Form1 frame | число 1 text | 0 selected"}),
+    Step("Tab from a selected field: the next one's name, then its value", None, None,
+         ("Tab",), "число 2", "число 2 text | 0 selected"),
+    Step("Shift+Tab back: the name, then the value", None, None, ("shift+Tab",), "число 1",
+         "число 1 text | 0 selected"),
+    Step("Shift+F10: the menu with its first item chosen", None, None, ("shift+F10",), None,
+         "Вырезать Ctrl+X"),
+    Step("Down: the next item", None, None, ("Down",), None, "Копировать Ctrl+C"),
+    Step("Escape: the field again", None, None, ("Escape",), "число 1",
+         ("Form1 | число 1 text | 0 selected", "число 1 text | 0 selected")),
+    Step("Tab from a selected field to a button: the button alone", None, "результат", ("Tab",),
+         "умножение", "умножение button"),
+    Step("Tab from a button to an empty field: its name alone", None, "сложение", ("Tab",),
+         "для заметок", "для заметок text"),
+    Step("очистить: the first number, emptied, with the caret", ("12345", "6789"), "очистить",
+         ("Return",), "число 1", "число 1 text"),
+)
+
+
+def presented(said):
+    """What the utterances `said` present, without Orca's echo of the keys: the utterances in
+    order, each without the period Orca 43 ends it with, with its spaces and tabs as single
+    spaces, and with Orca 43's name of a role that it ends with in Orca 48's wording, joined by
+    " | ". Utterances that one Orca splits where the other does not read alike only within one
+    utterance: the test names both readings where they differ."""
+    heard = []
+    for utterance in said:
+        text = " ".join(utterance.split())
+        if text.lower() in KEY_ECHOES:
+            continue
+        text = text[:-1] if text.endswith(".") else text
+        for orca43, orca48 in ROLE_WORDINGS.items():
+            if text == orca43 or text.endswith(" " + orca43):
+                text = text[:-len(orca43)] + orca48
+                break
+        heard.append(text)
+    return " | ".join(heard)
+
 
 # One calculation typed from the keyboard: its operands, the button pressed, how many times in a
 # row, and what the window announces after each press.
@@ -227,6 +299,38 @@ class NotificationsTest(unittest.TestCase):
                 self.assertEqual(notifications(said), contents)
 
 
+class PresentedTest(unittest.TestCase):
+    """How the utterances of a step are read, without Orca."""
+
+    CASES = {
+        "key echoes are left out": (["tab ", "число 2 text.", "0 selected."],
+                                    "число 2 text | 0 selected"),
+        "Orca 43's echo of Shift and F10": (["left shift ", "F10 ", "Вырезать\tCtrl+X."],
+                                            "Вырезать Ctrl+X"),
+        "a tab in an item's name is a space": (["Вырезать\tCtrl+X"], "Вырезать Ctrl+X"),
+        "only the last period is Orca's": (["результат 1.."], "результат 1."),
+        "a value before the name stays before it": (["0", "selected", "число 2 text."],
+                                                    "0 | selected | число 2 text"),
+        "a repeated utterance is heard twice": (["число 1 text.", "число 1 text."],
+                                                "число 1 text | число 1 text"),
+        "a digit typed is no key echo": (["1 ", "Selection deleted."], "1 | Selection deleted"),
+        "nothing said": ([], ""),
+        "Orca 43's push button": (["tab ", "умножение push button."], "умножение button"),
+        "Orca 48's button": (["tab", "умножение button."], "умножение button"),
+        "a role's name only where the utterance ends": (["push button text."],
+                                                        "push button text"),
+        "a role's name only as whole words": (["superpush button."], "superpush button"),
+        "a role's name alone": (["push button"], "button"),
+        "each utterance's own role": (["сложение push button.", "для заметок text."],
+                                      "сложение button | для заметок text"),
+    }
+
+    def test_steps_are_read_from_the_utterances(self):
+        for name, (said, heard) in self.CASES.items():
+            with self.subTest(name):
+                self.assertEqual(presented(said), heard)
+
+
 class OrcaTest(unittest.TestCase):
     def setUp(self):
         work = tempfile.TemporaryDirectory()
@@ -244,6 +348,7 @@ class OrcaTest(unittest.TestCase):
         subprocess.run(["xdotool", "windowactivate", "--sync", window[0]], check=True)
         self.focus = STOPS[0]
         self.heard_focus(mark)
+        self.activated = mark
 
     def said_since(self, mark):
         return self.speech.said[mark:]
@@ -301,10 +406,7 @@ class OrcaTest(unittest.TestCase):
         # A popup menu is a window of the program's, which Qt leaves out of its application's
         # children on the accessibility bus.
         wait_for(lambda: len(self.windows()) > len(shown), 10, "the context menu")
-        # Qt's menu opens with no item chosen, and Orca says nothing of it; Down chooses the
-        # first.
-        mark = self.speech.mark()
-        keys("Down")
+        # The menu opens with its first item chosen, the typing undone by it.
         self.speech.wait(mark, "the first item", lambda s: "Отменить действие" in s)
         mark = self.speech.mark()
         keys("Escape")
@@ -316,6 +418,56 @@ class OrcaTest(unittest.TestCase):
         self.assertEqual(notifications(said), expected)
         self.assertFalse([s for s in said if "результат 0" in s or "Undo" in s], said)
 
+    def heard_step(self, step, mark):
+        """Waits until Orca has said what `step` shows since the mark `mark`, then for a quiet
+        while, and checks that it said nothing more; gives what it said."""
+        if isinstance(step.said, dict):
+            self.assertIn(ORCA_VERSION, step.said, "what Orca %d says" % ORCA_VERSION)
+            expected = (step.said[ORCA_VERSION],)
+        else:
+            expected = step.said if isinstance(step.said, tuple) else (step.said,)
+        try:
+            wait_for(lambda: presented(self.speech.update()[mark:]) in expected, STEP_WAIT,
+                     "Orca to say " + " or ".join(map(repr, expected)))
+        except AssertionError:
+            pass
+        end = time.monotonic() + QUIET_AFTER_STEP
+        said = self.speech.update()[mark:]
+        while time.monotonic() < end:
+            time.sleep(0.1)
+            if self.speech.update()[mark:] != said:
+                said = self.speech.said[mark:]
+                end = time.monotonic() + QUIET_AFTER_STEP
+        return presented(said), expected, said
+
+    def test_the_window_is_heard_as_it_is_seen(self):
+        mark = self.activated
+        for step in WALK:
+            if step.operands:
+                self.type_operand("число 1", step.operands[0])
+                self.type_operand("число 2", step.operands[1])
+            if step.start:
+                self.move_to(step.start)
+            if step.keys:
+                shown = self.windows()
+                mark = self.speech.mark()
+                keys(*step.keys)
+                if step.keys == ("shift+F10",):
+                    wait_for(lambda: len(self.windows()) > len(shown), 10, "the context menu")
+            focused = True
+            if step.focus is not None:
+                self.focus = step.focus
+                obj = self.calc.named(step.focus, TAB_ORDER[step.focus])
+                try:
+                    wait_for(lambda: obj.getState().contains(pyatspi.STATE_FOCUSED), 10,
+                             "focus on " + step.focus)
+                except AssertionError:
+                    focused = False
+            heard, expected, said = self.heard_step(step, mark)
+            print("%s: %r" % (step.name, said), flush=True)
+            with self.subTest(step.name):
+                self.assertTrue(focused, "the focus is not on %s" % step.focus)
+                self.assertIn(heard, expected, "Orca said %r" % said)
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
