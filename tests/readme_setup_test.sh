@@ -153,14 +153,15 @@ left=$(comm -3 <(echo "$home_before") <(home_files) | tr -d '\t' | tr '\n' ' ')
 echo "a second install and its removal leave the ~/.local/bin made after the first removal"
 
 # 4. The Debian package, installed, read and removed as the README writes it. apt asks before it
-# installs or removes more than it was named; the user answers yes.
+# installs or removes more than it was named; the user answers yes to each question.
+echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/90newcomer-answers-yes"
 package_install=$(readme_block "package install")
 manual_page=$(readme_block "manual page")
 package_removal=$(readme_block "package removal")
 [ -n "$package_install" ] && [ -n "$manual_page" ] && [ -n "$package_removal" ] ||
   fail "README.md lacks the package's install, manual page or removal lines"
 before=$(packages)
-as_user "$package_install" <<<"$(yes | head -n 20)" >"$work/package-install.log" 2>&1 ||
+as_user "$package_install" >"$work/package-install.log" 2>&1 ||
   fail "the README's package install: $(tail -n 30 "$work/package-install.log")"
 # shellcheck disable=SC2016 # dpkg-query's own field
 chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' longcalc | grep -qx installed ||
@@ -168,14 +169,14 @@ chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' longcalc | grep -qx inst
 echo "the README's package install added $(comm -13 <(echo "$before") <(packages) | grep -c .)" \
   "packages, longcalc among them"
 before_manual=$(packages)
-as_user "$manual_page" <<<"$(yes | head -n 20)" >"$work/manual.log" 2>&1 ||
+as_user "$manual_page" >"$work/manual.log" 2>&1 ||
   fail "the README's manual page lines: $(tail -n 30 "$work/manual.log")"
 grep -q 'add and multiply whole numbers' "$work/manual.log" ||
   fail "the README's manual page lines show no manual page: $(tail -n 30 "$work/manual.log")"
 echo "the README's manual page lines show longcalc(1)"
 # What the manual page's lines installed stays: the user asked for man-db by name.
 before=$(comm -13 <(echo "$before_manual") <(packages) | sort -u - <(echo "$before"))
-as_user "$package_removal" <<<"$(yes | head -n 20)" >"$work/package-removal.log" 2>&1 ||
+as_user "$package_removal" >"$work/package-removal.log" 2>&1 ||
   fail "the README's package removal: $(tail -n 30 "$work/package-removal.log")"
 left=$(comm -3 <(echo "$before") <(packages) | tr -d '\t' | tr '\n' ' ')
 [ -z "$left" ] || fail "the README's package removal leaves the packages other than before the" \
