@@ -1,6 +1,6 @@
 """The program's web address is one: the page the README clones the source from is the one the
 window's address box shows, the metainfo gives software centres as the homepage (with its bug
-tracker under it) and the README tells its readers the box holds."""
+tracker under it) and the README and the manual page tell their readers the box holds."""
 
 import re
 import sys
@@ -42,6 +42,13 @@ def readme_box_address():
     return None
 
 
+def manual_page_address():
+    """The address the manual page gives for the address box, kept from hyphenation by \\%."""
+    page = (TREE / "desktop" / "longcalc.1").read_text(encoding="utf-8")
+    found = re.search(r"^\\%(https://[^\s;,]+)", page, re.MULTILINE)
+    return found.group(1) if found else None
+
+
 # Each row: where the address is, what it holds there, and what it must be, given the page.
 PLACES = [
     ("the window's address box, Memo1", memo_text, lambda page: page),
@@ -49,6 +56,7 @@ PLACES = [
     ("the metainfo's bug tracker", lambda: metainfo_url("bugtracker"),
      lambda page: page + "/issues"),
     ("the README's words on the address box", readme_box_address, lambda page: page),
+    ("the manual page's words on the address box", manual_page_address, lambda page: page),
 ]
 
 
