@@ -329,6 +329,13 @@ class LayoutTest : public QObject {
                                 .arg(text->lineAt(line).naturalTextWidth())
                                 .arg(text->lineAt(line).width())));
       }
+      // The first line is whole in view, from its top to its bottom.
+      const QRect first = memo->cursorRect(QTextCursor(memo->document()));
+      QVERIFY2(first.top() >= 0 && first.bottom() < memo->viewport()->height(),
+               qPrintable(QStringLiteral("first line from %1 to %2, the view %3 high")
+                              .arg(first.top())
+                              .arg(first.bottom())
+                              .arg(memo->viewport()->height())));
     } else {
       QCOMPARE(Fill(control), colour);
     }
