@@ -8,6 +8,9 @@
 # differs differs, and the check fails. Runs as root, which alone can make that account.
 # LONGCALC_RELEASE_NO_WINDOWS=1 leaves out the Windows files, as in release.sh.
 set -euo pipefail
+# shellcheck source=scripts/own-tmpdir.sh
+source "$(dirname "$0")/own-tmpdir.sh"
+run_with_own_tmpdir "$0" "$@"
 cd "$(dirname "$0")/.."
 repo=$PWD
 

@@ -3,6 +3,9 @@
 # the README's set-up on a clean system. A failing test does not stop the others; the last lines
 # name each failed test by build and count every test run: N passed, N failed.
 set -euo pipefail
+# shellcheck source=scripts/own-tmpdir.sh
+source "$(dirname "$0")/own-tmpdir.sh"
+run_with_own_tmpdir "$0" "$@"
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -14,10 +17,12 @@ failures=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# What needs root runs through sudo, which keeps the cache of clean systems and their mirror.
+# What needs root runs through sudo, which keeps the cache of clean systems, their mirror and the
+# run's temporary folder.
 as_root=()
 # shellcheck disable=SC2054 # one option, whose value is a list
-[ "$(id -u)" -eq 0 ] || as_root=(sudo --preserve-env=LONGCALC_CACHE_DIR,MIRROR)
+[ "$(id -u)" -eq 0 ] ||
+  as_root=(sudo --preserve-env=LONGCALC_CACHE_DIR,MIRROR,TMPDIR,LONGCALC_OWN_TMPDIR)
 
 # With LONGCALC_TESTS_OWN_NETWORK=1, the presets' tests run in a network namespace of their own
 # (made as root, then run as this user), so that the X servers and buses they start, whose

@@ -7,6 +7,9 @@
 #                                    build/windows/longcalc-<version>-setup.exe
 #   scripts/windows/test.sh          the zip, the installer and the tests under Wine
 set -euo pipefail
+# shellcheck source=scripts/own-tmpdir.sh
+source "$(dirname "$0")/own-tmpdir.sh"
+run_with_own_tmpdir "$0" "$@"
 cd "$(dirname "$0")/windows"
 bash dependencies.sh
 bash build.sh

@@ -7,7 +7,10 @@
 #   2. `bash scripts/package.sh` makes the Debian package, and `bash scripts/screenshot.sh` a
 #      picture of the window;
 #   3. the README's user install puts the program under ~/.local, and its removal lines leave the
-#      home folder as it was before the install.
+#      home folder as it was before the install; so do a second install and its removal after
+#      the user has made ~/.local/bin;
+#   4. the README's package install puts longcalc in the system, its lines for the manual page
+#      show that page, and its removal lines leave the system's packages as before the install.
 # The tree's files as they are now are copied over the clone, committed or not.
 # Usage: readme_setup_test.sh   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
@@ -135,4 +138,48 @@ as_user "$removal_lines" >"$work/removal.log" 2>&1 ||
 left=$(comm -3 <(echo "$home_before") <(home_files) | tr -d '\t' | tr '\n' ' ')
 [ -z "$left" ] || fail "the README's removal lines leave $home other than before the install: $left"
 echo "the README's removal lines leave $home as it was before the install"
+
+# A folder the user makes after the removal, where the install had made one, is the user's: the
+# next install and its removal leave it.
+as_user 'mkdir -p ~/.local/bin'
+home_before=$(home_files)
+as_user "$install_lines" >"$work/install.log" 2>&1 ||
+  fail "the README's user install, again: $(tail -n 30 "$work/install.log")"
+as_user "$removal_lines" >"$work/removal.log" 2>&1 ||
+  fail "the README's removal lines, again: $(tail -n 30 "$work/removal.log")"
+left=$(comm -3 <(echo "$home_before") <(home_files) | tr -d '\t' | tr '\n' ' ')
+[ -z "$left" ] || fail "after mkdir -p ~/.local/bin, a second install and its removal leave" \
+  "$home other than before that install: $left"
+echo "a second install and its removal leave the ~/.local/bin made after the first removal"
+
+# 4. The Debian package, installed, read and removed as the README writes it. apt asks before it
+# installs or removes more than it was named; the user answers yes to each question.
+echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/90newcomer-answers-yes"
+package_install=$(readme_block "package install")
+manual_page=$(readme_block "manual page")
+package_removal=$(readme_block "package removal")
+[ -n "$package_install" ] && [ -n "$manual_page" ] && [ -n "$package_removal" ] ||
+  fail "README.md lacks the package's install, manual page or removal lines"
+before=$(packages)
+as_user "$package_install" >"$work/package-install.log" 2>&1 ||
+  fail "the README's package install: $(tail -n 30 "$work/package-install.log")"
+# shellcheck disable=SC2016 # dpkg-query's own field
+chroot "$root" dpkg-query -W -f '${db:Status-Status}\n' longcalc | grep -qx installed ||
+  fail "the README's package install left longcalc uninstalled"
+echo "the README's package install added $(comm -13 <(echo "$before") <(packages) | grep -c .)" \
+  "packages, longcalc among them"
+before_manual=$(packages)
+as_user "$manual_page" >"$work/manual.log" 2>&1 ||
+  fail "the README's manual page lines: $(tail -n 30 "$work/manual.log")"
+grep -q 'add and multiply whole numbers' "$work/manual.log" ||
+  fail "the README's manual page lines show no manual page: $(tail -n 30 "$work/manual.log")"
+echo "the README's manual page lines show longcalc(1)"
+# What the manual page's lines installed stays: the user asked for man-db by name.
+before=$(comm -13 <(echo "$before_manual") <(packages) | sort -u - <(echo "$before"))
+as_user "$package_removal" >"$work/package-removal.log" 2>&1 ||
+  fail "the README's package removal: $(tail -n 30 "$work/package-removal.log")"
+left=$(comm -3 <(echo "$before") <(packages) | tr -d '\t' | tr '\n' ' ')
+[ -z "$left" ] || fail "the README's package removal leaves the packages other than before the" \
+  "install (and man-db): $left"
+echo "the README's package removal leaves the packages as before the install"
 echo "the new user's machine now takes $(du -sxh "$root" | cut -f1)"

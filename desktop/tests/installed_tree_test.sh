@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
 # Installs the build tree into a scratch root with `cmake --install --strip` and checks that the
 # menu entry, its icon, the metainfo, the manual page, the licence and the stripped binary land
-# where a freedesktop.org desktop and man(1) look for them; then removes the install by its
-# manifest and its list of created directories, as the README says, and checks that nothing of it is
-# left and that a directory which was there before stays.
+# where a freedesktop.org desktop and man(1) look for them. Then, from the same build directory as
+# a user would, installs and removes again in the orders of the table below, by the manifest and the
+# list of created directories as the README says: each removal must leave the root as it was
+# before its install, directories the user had or made between two installs included.
 # Usage: installed_tree_test.sh CMAKE BUILD_DIR SCRATCH_DIR APP_ID
 set -euo pipefail
 cmake=$1 build_dir=$2 scratch=$3 app_id=$4
-
-rm -rf "$scratch"
-root=$scratch/root
-# A directory the install writes into that its user already had.
-mkdir -p "$root/usr/share/applications"
-before=$(cd "$root" && find . | sort)
-rm -f "$build_dir/install_directories.txt"
-DESTDIR=$root "$cmake" --install "$build_dir" --prefix /usr --strip >/dev/null
-share=$root/usr/share
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+
+listing() { (cd "$1" && find . | sort); }
+install_into() { DESTDIR=$1 "$cmake" --install "$build_dir" --prefix /usr --strip >/dev/null; }
+# Both lists name the paths without DESTDIR.
+remove_from() {
+  sed "s|^|$1|" "$build_dir/install_manifest.txt" | xargs -rd '\n' rm -f --
+  sed "s|^|$1|" "$build_dir/install_directories.txt" |
+    xargs -rd '\n' rmdir --ignore-fail-on-non-empty --
+}
+
+rm -rf "$scratch"
+root=$scratch/root
+# A directory the install writes into that its user already had.
+mkdir -p "$root/usr/share/applications"
+install_into "$root"
+share=$root/usr/share
 
 entry=$share/applications/$app_id.desktop
 [ -f "$entry" ] || fail "no menu entry at ${entry#"$root"}"
@@ -59,11 +67,48 @@ zcat "$share/doc/longcalc/changelog.gz" | dpkg-parsechangelog -l - >/dev/null ||
 
 echo "installed: $(cd "$root" && find . -type f | sort | tr '\n' ' ')"
 
-# Both lists name the paths without DESTDIR.
-sed "s|^|$root|" "$build_dir/install_manifest.txt" | xargs -rd '\n' rm -f --
-sed "s|^|$root|" "$build_dir/install_directories.txt" |
-  xargs -rd '\n' rmdir --ignore-fail-on-non-empty --
-after=$(cd "$root" && find . | sort)
-[ "$after" = "$before" ] ||
-  fail "removing the install leaves what was not there before: $(comm -13 <(echo "$before") \
-    <(echo "$after") | tr '\n' ' ')"
+# Each row: its name, the directories under the root before the first install, and its steps:
+# "install", "remove", or "mkdir:DIR" for a directory the user makes under the root.
+sequences=(
+  "one install|usr/share/applications|install remove"
+  "an install over one in place|usr/share/applications|install install remove"
+  "the prefix made between two installs|-|install remove mkdir:usr/bin install remove"
+  "a folder made between two installs|usr/share|install remove mkdir:usr/share/man install remove"
+  "a folder made during an install|-|install mkdir:usr/share/doc/notes install remove"
+)
+for row in "${sequences[@]}"; do
+  IFS='|' read -r name directories steps <<<"$row"
+  root=$scratch/$(echo "$name" | tr ' ' '-')
+  mkdir -p "$root"
+  [ "$directories" = - ] || mkdir -p "$root/$directories"
+  installed=0
+  for step in $steps; do
+    case $step in
+      install)
+        # What the user had before the install that the next removal takes away.
+        [ "$installed" -eq 1 ] || before=$(listing "$root")
+        install_into "$root"
+        installed=1
+        ;;
+      remove)
+        remove_from "$root"
+        installed=0
+        after=$(listing "$root")
+        [ "$after" = "$before" ] ||
+          fail "$name: after \"$steps\" the root differs from before the install:" \
+            "left $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')," \
+            "removed $(comm -23 <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+        ;;
+      mkdir:*)
+        directory=${step#mkdir:}
+        mkdir -p "$root/$directory"
+        # Made while the install is in place: the user's, with every parent it has, to keep.
+        while [ "$installed" -eq 1 ] && [ "$directory" != . ]; do
+          before=$(printf '%s\n' "$before" "./$directory" | sort -u)
+          directory=$(dirname "$directory")
+        done
+        ;;
+    esac
+  done
+  echo "$name ($steps): the removal leaves the root as it was before the install"
+done

@@ -222,7 +222,7 @@ class LayoutTest : public QObject {
     row("Edit4", "", window);
     row("Edit5", "0", window);
     row("Button3", "очистить", face);
-    row("Memo1", "www.qt.io", window);
+    row("Memo1", "https://github.com/longcalc/longcalc", window);
     row("Label1", "число 1", face);
     row("Label2", "число 2", face);
     row("Label3", "результат", face);
@@ -317,13 +317,25 @@ class LayoutTest : public QObject {
       QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
       QVERIFY(!memo->verticalScrollBar()->isVisible());
       QVERIFY(!memo->horizontalScrollBar()->isVisible());
-      // With no scroll bars, a word longer than the memo's line would be cut off.
+      // The web address is wider than the memo: it wraps onto lines of the memo's width, the
+      // first shown and the others reached with the cursor. With no scroll bars, a line wider
+      // than the memo would be cut off.
       const QTextLayout* text = memo->document()->firstBlock().layout();
-      QCOMPARE(text->lineCount(), 1);
-      QVERIFY2(text->lineAt(0).naturalTextWidth() <= text->lineAt(0).width(),
-               qPrintable(QStringLiteral("text %1 wide, line %2")
-                              .arg(text->lineAt(0).naturalTextWidth())
-                              .arg(text->lineAt(0).width())));
+      QVERIFY(text->lineCount() >= 1);
+      for (int line = 0; line < text->lineCount(); ++line) {
+        QVERIFY2(text->lineAt(line).naturalTextWidth() <= text->lineAt(line).width(),
+                 qPrintable(QStringLiteral("line %1: text %2 wide, line %3")
+                                .arg(line)
+                                .arg(text->lineAt(line).naturalTextWidth())
+                                .arg(text->lineAt(line).width())));
+      }
+      // The first line is whole in view, from its top to its bottom.
+      const QRect first = memo->cursorRect(QTextCursor(memo->document()));
+      QVERIFY2(first.top() >= 0 && first.bottom() < memo->viewport()->height(),
+               qPrintable(QStringLiteral("first line from %1 to %2, the view %3 high")
+                              .arg(first.top())
+                              .arg(first.bottom())
+                              .arg(memo->viewport()->height())));
     } else {
       QCOMPARE(Fill(control), colour);
     }
