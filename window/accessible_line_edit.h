@@ -24,9 +24,13 @@ class AccessibleLineEdit final : public AccessibleText {
   QRect SpanRect(int start, int end) const override;
   int UnitAtPoint(const QPoint& point) const override;
   void ScrollTo(int units) override;
+  std::pair<int, int> PlacedUnits(const QString& whole) const override;
 
  private:
   QLineEdit* edit() const;
+  // Where the caret would stand before UTF-16 index `units`, in the field's coordinates,
+  // measured from the caret along the text between: the field may hold far more than it shows.
+  int CaretX(const QString& whole, int units) const;
 };
 
 }  // namespace longcalc

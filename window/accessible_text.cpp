@@ -142,7 +142,10 @@ int AccessibleText::characterCount() const { return CodePointCount(Whole()); }
 QRect AccessibleText::characterRect(int offset) const {
   const QString whole = Whole();
   if (offset < 0 || offset >= CodePointCount(whole)) return {};
-  return SpanRect(UnitsOf(whole, offset), UnitsOf(whole, offset + 1));
+  const int start = UnitsOf(whole, offset);
+  const auto [first, end] = PlacedUnits(whole);
+  if (start < first || start >= end) return {};
+  return SpanRect(start, UnitsOf(whole, offset + 1));
 }
 
 int AccessibleText::offsetAtPoint(const QPoint& point) const {
@@ -190,13 +193,17 @@ QRect AccessibleText::rangeRect(int startOffset, int endOffset) const {
   if (endOffset < 0 || endOffset > count) endOffset = count;
   startOffset = std::max(startOffset, 0);
   if (startOffset >= endOffset) return {};
-  const int start = UnitsOf(whole, startOffset);
-  const int end = UnitsOf(whole, endOffset);
+  const auto [first, last] = PlacedUnits(whole);
+  const int start = std::max(UnitsOf(whole, startOffset), first);
+  const int end = std::min(UnitsOf(whole, endOffset), last);
+  if (start >= end) return {};
   const std::vector<int> lines = LineBounds(whole);
   QRect rect;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    const int from = std::max(start, lines[i]);
-    const int to = std::min(end, lines[i + 1]);
+  // The lines that end after the range's start, up to the one it ends on.
+  for (auto line = std::upper_bound(lines.begin(), lines.end(), start) - 1;
+       line + 1 != lines.end() && *line < end; ++line) {
+    const int from = std::max(start, *line);
+    const int to = std::min(end, *(line + 1));
     if (from < to) rect |= SpanRect(from, to);
   }
   return rect;
@@ -205,17 +212,21 @@ QRect AccessibleText::rangeRect(int startOffset, int endOffset) const {
 QList<std::pair<int, int>> AccessibleText::rangesIn(const QRect& box) const {
   const QString whole = Whole();
   const std::vector<int> lines = LineBounds(whole);
+  const auto [first, last] = PlacedUnits(whole);
   QList<std::pair<int, int>> ranges;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (lines[i] == lines[i + 1]) continue;
-    const QRect line = SpanRect(lines[i], lines[i + 1]);
-    const QRect met = line & box;
+  if (first >= last) return ranges;
+  for (auto line = std::upper_bound(lines.begin(), lines.end(), first) - 1;
+       line + 1 != lines.end() && *line < last; ++line) {
+    const int start = std::max(*line, first);
+    const int end = std::min(*(line + 1), last);
+    if (start >= end) continue;
+    const QRect met = SpanRect(start, end) & box;
     if (met.isEmpty()) continue;
     const int y = met.center().y();
     int from = UnitUnder(QPoint(met.left(), y));
     int to = UnitUnder(QPoint(met.right(), y));
-    from = from < 0 ? lines[i] : std::clamp(from, lines[i], lines[i + 1]);
-    to = to < 0 ? lines[i + 1] : std::clamp(to + 1, from, lines[i + 1]);
+    from = from < 0 ? start : std::clamp(from, start, end);
+    to = to < 0 ? end : std::clamp(to + 1, from, end);
     if (from < to) ranges.append({PointsOf(whole, from), PointsOf(whole, to)});
   }
   return ranges;
@@ -229,6 +240,10 @@ int AccessibleText::UnitUnder(const QPoint& point) const {
   const QString whole = Whole();
   const int before = UnitsOf(whole, PointsOf(whole, caret) - 1);
   return SpanRect(before, caret).contains(point) ? before : caret;
+}
+
+std::pair<int, int> AccessibleText::PlacedUnits(const QString& whole) const {
+  return {0, int(whole.size())};
 }
 
 std::vector<int> AccessibleText::LineBounds(const QString& whole) const {

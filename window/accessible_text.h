@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace longcalc {
@@ -49,12 +50,12 @@ class AccessibleText : public QAccessibleWidget,
   void insertText(int offset, const QString& text) override;
   void replaceText(int startOffset, int endOffset, const QString& text) override;
 
-  // The screen rectangle of the characters [startOffset, endOffset), clamped to the text, with
-  // one character rectangle asked for per line: empty for an empty range.
+  // The screen rectangle of the characters [startOffset, endOffset) that have a place, with one
+  // rectangle asked for per line: empty for a range of none.
   QRect rangeRect(int startOffset, int endOffset) const;
 
-  // The characters whose rectangles meet `box` (screen coordinates), one [start, end) run per
-  // line.
+  // The characters with a place whose rectangles meet `box` (screen coordinates), one
+  // [start, end) run per line.
   QList<std::pair<int, int>> rangesIn(const QRect& box) const;
 
  protected:
@@ -78,6 +79,10 @@ class AccessibleText : public QAccessibleWidget,
   virtual void ScrollTo(int units) = 0;
   // Where the lines start as the control shows them, with 0 and the text's end.
   virtual std::vector<int> LineBounds(const QString& whole) const;
+  // The UTF-16 units [first, end), on character boundaries, that have a place on the screen:
+  // those the control shows and a bounded run on either side. The characters outside are
+  // never measured, so that a text costs what the control shows of it, however long it is.
+  virtual std::pair<int, int> PlacedUnits(const QString& whole) const;
 
  private:
   // The character under a screen point, in UTF-16 units, or -1 outside the control.
