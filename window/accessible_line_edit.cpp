@@ -43,9 +43,30 @@ void AccessibleLineEdit::Replace(int start, int end, const QString& text) {
   edit()->setText(whole.replace(start, end - start, text));
 }
 
+QRect AccessibleLineEdit::CaretRect() const {
+  // Qt measures the caret from the text's start, which costs the whole text, as each repaint of
+  // the field does: it is measured again only when the text, the caret, or the field's size,
+  // font or alignment, on which the field's scrolling depends, have changed.
+  const QString whole = edit()->text();
+  const bool same = caret_ && caret_->text.constData() == whole.constData() &&
+                    caret_->text.size() == whole.size() && caret_->at == edit()->cursorPosition() &&
+                    caret_->size == edit()->size() && caret_->font == edit()->font() &&
+                    caret_->alignment == edit()->alignment();
+  if (!same) {
+    // The text held here keeps its buffer from being changed in place.
+    caret_ = MeasuredCaret{whole,
+                           edit()->cursorPosition(),
+                           edit()->size(),
+                           edit()->font(),
+                           edit()->alignment(),
+                           edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect()};
+  }
+  return caret_->rect;
+}
+
 int AccessibleLineEdit::CaretX(const QString& whole, int units) const {
   // The caret's rectangle fixes where the scrolled text stands.
-  const int caret_x = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  const int caret_x = CaretRect().center().x();
   const int caret_at = edit()->cursorPosition();
   const QFontMetrics metrics(edit()->font());
   if (units >= caret_at)
@@ -56,7 +77,7 @@ int AccessibleLineEdit::CaretX(const QString& whole, int units) const {
 QRect AccessibleLineEdit::SpanRect(int start, int end) const {
   const QString whole = edit()->text();
   const QFontMetrics metrics(edit()->font());
-  const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const QRect caret = CaretRect();
   const QRect local(CaretX(whole, start), caret.top(),
                     metrics.horizontalAdvance(whole.mid(start, end - start)), caret.height());
   return local.translated(edit()->mapToGlobal(QPoint(0, 0)));

@@ -96,12 +96,12 @@ void AccessibleText::setCursorPosition(int position) {
 
 QString AccessibleText::text(int startOffset, int endOffset) const {
   const QString whole = Whole();
-  const int count = CodePointCount(whole);
+  const int count = Count(whole);
   // AT-SPI asks for the text up to the end with -1.
   if (endOffset < 0 || endOffset > count) endOffset = count;
   startOffset = std::max(startOffset, 0);
   if (startOffset >= endOffset) return {};
-  return MidPoints(whole, startOffset, endOffset);
+  return Mid(whole, startOffset, endOffset);
 }
 
 QString AccessibleText::Segment(int offset, QAccessible::TextBoundaryType boundaryType, int step,
@@ -137,20 +137,20 @@ QString AccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType b
   return Segment(offset, boundaryType, 0, startOffset, endOffset);
 }
 
-int AccessibleText::characterCount() const { return CodePointCount(Whole()); }
+int AccessibleText::characterCount() const { return Count(Whole()); }
 
 QRect AccessibleText::characterRect(int offset) const {
   const QString whole = Whole();
-  if (offset < 0 || offset >= CodePointCount(whole)) return {};
-  const int start = UnitsOf(whole, offset);
+  if (offset < 0 || offset >= Count(whole)) return {};
+  const int start = Units(whole, offset);
   const auto [first, end] = PlacedUnits(whole);
   if (start < first || start >= end) return {};
-  return SpanRect(start, UnitsOf(whole, offset + 1));
+  return SpanRect(start, Units(whole, offset + 1));
 }
 
 int AccessibleText::offsetAtPoint(const QPoint& point) const {
   const int units = UnitUnder(point);
-  return units < 0 ? -1 : PointsOf(Whole(), units);
+  return units < 0 ? -1 : Points(Whole(), units);
 }
 
 void AccessibleText::scrollToSubstring(int startIndex, int /*endIndex*/) {
@@ -189,13 +189,13 @@ void AccessibleText::replaceText(int startOffset, int endOffset, const QString& 
 
 QRect AccessibleText::rangeRect(int startOffset, int endOffset) const {
   const QString whole = Whole();
-  const int count = CodePointCount(whole);
+  const int count = Count(whole);
   if (endOffset < 0 || endOffset > count) endOffset = count;
   startOffset = std::max(startOffset, 0);
   if (startOffset >= endOffset) return {};
   const auto [first, last] = PlacedUnits(whole);
-  const int start = std::max(UnitsOf(whole, startOffset), first);
-  const int end = std::min(UnitsOf(whole, endOffset), last);
+  const int start = std::max(Units(whole, startOffset), first);
+  const int end = std::min(Units(whole, endOffset), last);
   if (start >= end) return {};
   const std::vector<int> lines = LineBounds(whole);
   QRect rect;
@@ -227,9 +227,31 @@ QList<std::pair<int, int>> AccessibleText::rangesIn(const QRect& box) const {
     int to = UnitUnder(QPoint(met.right(), y));
     from = from < 0 ? start : std::clamp(from, start, end);
     to = to < 0 ? end : std::clamp(to + 1, from, end);
-    if (from < to) ranges.append({PointsOf(whole, from), PointsOf(whole, to)});
+    if (from < to) ranges.append({Points(whole, from), Points(whole, to)});
   }
   return ranges;
+}
+
+const AccessibleText::Counted& AccessibleText::CountOf(const QString& whole) const {
+  if (counted_.text.constData() != whole.constData() || counted_.text.size() != whole.size()) {
+    const int count = CodePointCount(whole);
+    counted_ = {whole, count != whole.size(), count};
+  }
+  return counted_;
+}
+
+int AccessibleText::Count(const QString& whole) const { return CountOf(whole).count; }
+
+int AccessibleText::Units(const QString& whole, int points) const {
+  return CountOf(whole).pairs ? UnitsOf(whole, points) : std::clamp(points, 0, int(whole.size()));
+}
+
+int AccessibleText::Points(const QString& whole, int units) const {
+  return CountOf(whole).pairs ? PointsOf(whole, units) : std::clamp(units, 0, int(whole.size()));
+}
+
+QString AccessibleText::Mid(const QString& whole, int start, int end) const {
+  return CountOf(whole).pairs ? MidPoints(whole, start, end) : whole.mid(start, end - start);
 }
 
 int AccessibleText::UnitUnder(const QPoint& point) const {
@@ -238,7 +260,7 @@ int AccessibleText::UnitUnder(const QPoint& point) const {
   // The control answers with the caret nearest to the point, which stands after the character
   // when the point lies in that character's right half.
   const QString whole = Whole();
-  const int before = UnitsOf(whole, PointsOf(whole, caret) - 1);
+  const int before = Units(whole, Points(whole, caret) - 1);
   return SpanRect(before, caret).contains(point) ? before : caret;
 }
 

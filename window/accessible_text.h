@@ -85,6 +85,21 @@ class AccessibleText : public QAccessibleWidget,
   virtual std::pair<int, int> PlacedUnits(const QString& whole) const;
 
  private:
+  // A text's characters counted once, while the text is not changed: the text held here keeps
+  // its buffer from being changed in place, and a text without surrogate pairs, as the fields'
+  // digits are, is counted in characters as in UTF-16 units.
+  struct Counted {
+    QString text;
+    bool pairs = false;
+    int count = 0;
+  };
+  const Counted& CountOf(const QString& whole) const;
+  int Count(const QString& whole) const;
+  int Units(const QString& whole, int points) const;
+  int Points(const QString& whole, int units) const;
+  QString Mid(const QString& whole, int start, int end) const;
+
+  mutable Counted counted_;
   // The character under a screen point, in UTF-16 units, or -1 outside the control.
   int UnitUnder(const QPoint& point) const;
   QString Segment(int offset, QAccessible::TextBoundaryType boundaryType, int step,

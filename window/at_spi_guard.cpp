@@ -168,7 +168,29 @@ class AtSpiGuard final : public QDBusVirtualObject {
     }
   }
 
-  QString introspect(const QString& path) const override { return bridge_->introspect(path); }
+  QString introspect(const QString& path) const override {
+    QString introspection = bridge_->introspect(path);
+    for (const UndeclaredCall& call : kUndeclaredCalls) {
+      const QString interface = QStringLiteral("<interface name=\"%1%2\">")
+                                    .arg(QLatin1String(kAtSpi), QLatin1String(call.interface));
+      const qsizetype start = introspection.indexOf(interface);
+      if (start < 0) continue;
+      const qsizetype end = introspection.indexOf(QLatin1String("</interface>"), start);
+      const QString method = QStringLiteral("<method name=\"%1\"").arg(QLatin1String(call.method));
+      if (end < 0 || introspection.mid(start, end - start).contains(method)) continue;
+      QString declaration = method + u'>';
+      if (*call.in) {
+        declaration +=
+            QStringLiteral("<arg direction=\"in\" type=\"%1\"/>").arg(QLatin1String(call.in));
+      }
+      if (*call.out) {
+        declaration +=
+            QStringLiteral("<arg direction=\"out\" type=\"%1\"/>").arg(QLatin1String(call.out));
+      }
+      introspection.insert(end, declaration + QLatin1String("</method>\n"));
+    }
+    return introspection;
+  }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     const QString interface = message.interface();
@@ -238,7 +260,7 @@ class AtSpiGuard final : public QDBusVirtualObject {
   // What the bridge declares for the object at `path`, read from its introspection, which
   // differs from one kind of object to another and from one Qt release to another.
   const QHash<QString, DeclaredInterface>& Declared(const QString& path) {
-    const QString introspection = bridge_->introspect(path);
+    const QString introspection = introspect(path);
     auto found = declared_.constFind(introspection);
     if (found == declared_.constEnd()) {
       found = declared_.insert(introspection, DeclaredInterfaces(introspection));
@@ -422,7 +444,7 @@ class AtSpiGuard final : public QDBusVirtualObject {
       return QList<QVariant>{Reference(nullptr)};
     }
     if (call == QLatin1String("Component.GetExtents")) {
-      return QList<QVariant>{QVariant::fromValue(Box(Place(iface, in.at(0).toUInt())))};
+      return QList<QVariant>{QVariant::fromValue(Place(iface, in.at(0).toUInt()))};
     }
     if (call == QLatin1String("Component.GetPosition")) {
       const QRect place = Place(iface, in.at(0).toUInt());
@@ -431,6 +453,10 @@ class AtSpiGuard final : public QDBusVirtualObject {
     if (call == QLatin1String("Component.Contains")) {
       return QList<QVariant>{
           Place(iface, in.at(2).toUInt()).contains(in.at(0).toInt(), in.at(1).toInt())};
+    }
+    // The program has no bus of its own: clients reach it on the accessibility bus.
+    if (call == QLatin1String("Application.GetApplicationBusAddress")) {
+      return QList<QVariant>{QString()};
     }
     // The window keeps the place and size it has, as the bridge would have it.
     if (call == QLatin1String("Component.SetExtents") ||

@@ -17,6 +17,20 @@ struct VettedCall {
   const char* test;
 };
 
+// Methods the bridge answers without declaring them, which clients call: the guard declares them
+// in the object's introspection, with these signatures, where the bridge does not.
+struct UndeclaredCall {
+  const char* interface;
+  const char* method;
+  const char* in;
+  const char* out;
+};
+
+inline constexpr UndeclaredCall kUndeclaredCalls[] = {
+    // libatspi asks an object which interfaces it has, when its cache does not say.
+    {"Accessible", "GetInterfaces", "", "as"},
+};
+
 inline constexpr VettedCall kVettedCalls[] = {
     // The guard answers an index outside the children itself.
     {"Accessible", "GetChildAtIndex", "test_no_object_gives_a_child_past_its_children"},
@@ -29,8 +43,8 @@ inline constexpr VettedCall kVettedCalls[] = {
     {"Accessible", "GetState", "test_vetted_calls_reply_as_declared"},
     {"Accessible", "GetAttributes", "test_vetted_calls_reply_as_declared"},
     {"Accessible", "GetApplication", "test_vetted_calls_reply_as_declared"},
+    {"Accessible", "GetInterfaces", "test_vetted_calls_reply_as_declared"},
     {"Application", "GetLocale", "test_vetted_calls_reply_as_declared"},
-    {"Application", "GetApplicationBusAddress", "test_vetted_calls_reply_as_declared"},
     {"Component", "GetAccessibleAtPoint", "test_vetted_calls_reply_as_declared"},
     {"Component", "GetSize", "test_vetted_calls_reply_as_declared"},
     {"Component", "GetLayer", "test_vetted_calls_reply_as_declared"},
@@ -45,7 +59,6 @@ inline constexpr VettedCall kVettedCalls[] = {
     {"Text", "GetAttributeValue", "test_vetted_calls_reply_as_declared"},
     {"Text", "GetAttributes", "test_vetted_calls_reply_as_declared"},
     {"Text", "GetDefaultAttributes", "test_vetted_calls_reply_as_declared"},
-    {"Text", "GetCharacterExtents", "test_geometry_of_a_huge_text_answers_at_once"},
     {"Text", "GetOffsetAtPoint", "test_long_results_show_their_first_digit"},
     {"Text", "GetNSelections", "test_vetted_calls_reply_as_declared"},
     {"Text", "GetSelection", "test_vetted_calls_reply_as_declared"},
