@@ -8,6 +8,7 @@ field changed unless the call was an edit that asked for it.
 A read-only client makes no edits, presses no button and sets no property; while read-only
 clients run beside an editing one, the editing one watches the fields for all of them."""
 
+import collections
 import random
 import time
 import xml.etree.ElementTree as ElementTree
@@ -24,7 +25,7 @@ ERROR = "org.freedesktop.DBus.Error."
 OTHER_INTERFACES = tuple(ATSPI + name for name in (
     "Accessible", "Action", "Application", "Collection", "Component", "Document", "EditableText",
     "Hyperlink", "Hypertext", "Image", "Selection", "Table", "TableCell", "Text", "Value",
-    "Cache", "DeviceEventController")) + ("", "x.y", ATSPI)
+    "Cache", "DeviceEventController")) + ("", "x.y", "org.a11y.atspi.x")
 # Calls that change a field's text as a user's edit does, and the text only of the field asked.
 EDITS = {"EditableText." + m for m in ("SetTextContents", "InsertText", "DeleteText", "CutText",
                                        "PasteText")}
@@ -96,6 +97,7 @@ class HostileClient:
         self.read_only = read_only
         self.watch_fields = watch_fields and not read_only
         self.calls = 0
+        self.outcomes = collections.Counter()  # "reply" or the error's name, by count
         self.declared = {}
         self.objects = []
         self.fields = {}
@@ -126,9 +128,21 @@ class HostileClient:
         """(reply variant, None) or (None, D-Bus error name); a time-out raises Fault."""
         started = time.monotonic()
         try:
-            reply = self.connection.call_sync(self.bus_name, path, interface or None, method,
-                                              parameters, None, Gio.DBusCallFlags.NONE, timeout)
-            return reply, None
+            if interface:
+                reply = self.connection.call_sync(self.bus_name, path, interface, method,
+                                                  parameters, None, Gio.DBusCallFlags.NONE,
+                                                  timeout)
+            else:
+                # A call that names no interface, which call_sync cannot send.
+                message = Gio.DBusMessage.new_method_call(self.bus_name, path, None, method)
+                if parameters is not None:
+                    message.set_body(parameters)
+                answer, _ = self.connection.send_message_with_reply_sync(
+                    message, Gio.DBusSendMessageFlags.NONE, timeout, None)
+                answer.to_gerror()
+                reply = answer.get_body()
+            # PyGObject gives an empty reply as None.
+            return (GLib.Variant("()", ()) if reply is None else reply), None
         except GLib.Error as error:
             if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT):
                 raise Fault("no reply within %d ms" % timeout) from None
@@ -316,7 +330,7 @@ class HostileClient:
     def check(self, reply, error, expected, call):
         """What is wrong with the answer, or None."""
         kind, detail = expected
-        if error == ERROR + "NotSupported":
+        if error == ERROR + "NotSupported" and kind != "error":
             return "refused as not supported: declared, and not answered"
         if kind == "error":
             return None if error == ERROR + detail else "expected %s, got %s" % (
@@ -375,6 +389,7 @@ class HostileClient:
             try:
                 parameters = GLib.Variant("(%s)" % signature, args) if signature else None
                 reply, error = self.raw(path, interface, method, parameters)
+                self.outcomes[(error or "reply").replace(ERROR, "")] += 1
                 wrong = self.check(reply, error, expected, call)
                 if not self.alive():
                     wrong = "the program died"

@@ -172,16 +172,30 @@ def huge_text_geometry(test, calc, bus):
 
 
 def no_box_of_negative_size(test, calc, bus):
-    # A field holding far more than it shows, its caret at the end: the range's box covers what
-    # is placed, never a negative width.
+    # A field holding far more than it shows, its caret at the end, where the field shows the
+    # text: a range's box covers the characters that have a place, never with a negative size,
+    # and the last characters stand inside the field.
     field = calc.field(NOTES)
-    calc.type_into(NOTES, "7" * 100_000)
-    for start, end in ((0, -1), (0, 100_000), (-2**31, 2**31 - 1), (99_990, 100_000),
-                       (0, 1), (50_000, 50_001)):
+    got = answer(bus, field, ATSPI + "EditableText", "SetTextContents", "s", "7" * HUGE,
+                 timeout=120_000)
+    test.assertEqual(got[0], "reply")
+    wait_for(lambda: field.queryText().characterCount == HUGE, 120, "the text set")
+    x, y, width, height = Calculator.extents(field)
+    for start, end in ((0, -1), (0, HUGE), (-2**31, 2**31 - 1), (HUGE - 10, HUGE), (0, 1),
+                       (HUGE // 2, HUGE // 2 + 1)):
         with test.subTest(start=start, end=end):
-            got = answer(bus, field, ATSPI + "Text", "GetRangeExtents", "iiu", start, end, 0)
+            # However long it takes: the time is huge_text_geometry's to judge.
+            got = answer(bus, field, ATSPI + "Text", "GetRangeExtents", "iiu", start, end, 0,
+                         timeout=30_000)
             test.assertEqual(got[0], "reply")
             test.assertTrue(got[1][2] >= 0 and got[1][3] >= 0, repr(got))
+    left, top, box_width, box_height = answer(bus, field, ATSPI + "Text", "GetRangeExtents",
+                                              "iiu", HUGE - 3, HUGE, 0, timeout=30_000)[1]
+    test.assertGreater(box_width, 0)
+    test.assertTrue(x <= left and left + box_width <= x + width and y <= top
+                    and top + box_height <= y + height,
+                    "the last characters at %r, the field at %r" % (
+                        (left, top, box_width, box_height), (x, y, width, height)))
 
 
 # Each row: the fault that a hostile client found, and the check that it is gone.
@@ -321,8 +335,11 @@ def run_client(pid, seed, seconds, read_only, watch_fields):
         return True
 
     bus = Bus()
-    client = HostileClient(bus.connection, app.bus_name, alive_, seed, read_only, watch_fields)
+    client = HostileClient(bus.connection, app.app.bus_name, alive_, seed, read_only, watch_fields)
     faults = client.run(app, seconds)
+    print("client of seed %d: %d calls, answers %s" % (seed, client.calls,
+                                                        dict(client.outcomes.most_common())),
+          file=sys.stderr, flush=True)
     return client.calls, faults
 
 
