@@ -10,8 +10,9 @@
 
 Usage: at_spi_hostile_test.py LONGCALC [--seconds N] [--seed N] [--clients N] [unittest args]
 (run inside desktop_session.sh). The environment's LONGCALC_HOSTILE_SECONDS,
-LONGCALC_HOSTILE_SEED and LONGCALC_HOSTILE_CLIENTS give the same; the defaults make a run of
-about a minute with a seed from the clock, printed. A failure prints the seed and the call."""
+LONGCALC_HOSTILE_SEED and LONGCALC_HOSTILE_CLIENTS give the same; without them one client runs
+for 40 s and four for 20 s, with a seed from the clock, printed. A failure prints the seed and
+the call."""
 
 import json
 import os
@@ -30,7 +31,7 @@ from at_spi_hostile_client import ATSPI, ERROR, PROPERTIES, Declared, HostileCli
 from desktop_probe import QUERY_TIMEOUT_MS, Bus, Calculator, pump, text_of, wait_for
 
 PROGRAM = None
-SECONDS = float(os.environ.get("LONGCALC_HOSTILE_SECONDS", "45"))
+SECONDS = float(os.environ.get("LONGCALC_HOSTILE_SECONDS", "0")) or None
 SEED = int(os.environ.get("LONGCALC_HOSTILE_SEED", "0")) or None
 CLIENTS = int(os.environ.get("LONGCALC_HOSTILE_CLIENTS", "4"))
 HERE = pathlib.Path(__file__).resolve().parent
@@ -374,10 +375,10 @@ class HostileClientTest(unittest.TestCase):
         self.assertEqual(faults, [])
 
     def test_one_client(self):
-        self.storm(1, SECONDS)
+        self.storm(1, SECONDS or 40)
 
     def test_clients_at_once(self):
-        self.storm(CLIENTS, SECONDS / 3)
+        self.storm(CLIENTS, SECONDS or 20)
 
 
 if __name__ == "__main__":
