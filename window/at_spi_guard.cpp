@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "accessible_text.h"
@@ -326,7 +327,7 @@ class AtSpiGuard final : public QDBusVirtualObject {
       return true;
     }
     if (property == QLatin1String("Value.CurrentValue") && iface.valueInterface() != nullptr) {
-      iface.valueInterface()->setCurrentValue(value.toDouble());
+      SetValue(*iface.valueInterface(), value.toDouble());
       return true;
     }
     return false;
@@ -400,6 +401,15 @@ class AtSpiGuard final : public QDBusVirtualObject {
     }
     connection.send(message.createReply());
     return true;
+  }
+
+  // A control takes its value as a whole number of its range: a value outside the range, or not
+  // a number, would not convert to one.
+  static void SetValue(QAccessibleValueInterface& value, double wanted) {
+    if (!std::isfinite(wanted)) return;
+    const double low = value.minimumValue().toDouble();
+    const double high = value.maximumValue().toDouble();
+    value.setCurrentValue(low <= high ? std::clamp(wanted, low, high) : low);
   }
 
   static qsizetype ActionCount(QAccessibleInterface& iface) {
@@ -490,7 +500,7 @@ class AtSpiGuard final : public QDBusVirtualObject {
     // property's Set call carries it.
     if (call == QLatin1String("Value.SetCurrentValue")) {
       if (QAccessibleValueInterface* value = iface.valueInterface()) {
-        value->setCurrentValue(in.at(0).toDouble());
+        SetValue(*value, in.at(0).toDouble());
       }
       return QList<QVariant>{};
     }

@@ -317,6 +317,35 @@ class VettedTest(unittest.TestCase):
         self.assertEqual({(i, m) for i, m, _ in vetted_calls()} - made, set())
 
 
+    def test_every_declared_call_is_answered(self):
+        # A call that a Qt release declares and the guard neither answers nor passes on is
+        # refused as NotSupported: it is to be vetted and listed, or answered.
+        calc = Calculator(PROGRAM)
+        self.addCleanup(calc.close)
+        bus = Bus()
+        plain = {"i": 0, "u": 0, "s": "", "b": False, "d": 0.0}
+        unanswered = []
+        for obj in [calc.app, calc.frame] + calc.all():
+            xml = answer(bus, obj, "org.freedesktop.DBus.Introspectable", "Introspect")[1][0]
+            declared = Declared(xml)
+            label = "%s %r" % (obj.getRoleName(), obj.name)
+            for interface, methods in declared.methods.items():
+                for method, (signature, _) in methods.items():
+                    if set(signature) - set(plain):
+                        unanswered.append("%s %s.%s(%s): no plain arguments" % (
+                            label, interface, method, signature))
+                        continue
+                    got = answer(bus, obj, interface, method, signature,
+                                 *[plain[t] for t in signature])
+                    if got[0] != "reply" and got[1] != ERROR + "InvalidArgs":
+                        unanswered.append("%s %s.%s: %r" % (label, interface, method, got))
+                for name in declared.properties[interface]:
+                    got = answer(bus, obj, PROPERTIES, "Get", "ss", interface, name)
+                    if got[0] != "reply":
+                        unanswered.append("%s %s.%s: %r" % (label, interface, name, got))
+        self.assertEqual(unanswered, [])
+
+
 def client_command(pid, seed, seconds, read_only):
     return [sys.executable, str(pathlib.Path(__file__).resolve()), "--client", str(pid),
             str(seed), str(seconds), "1" if read_only else "0"]
