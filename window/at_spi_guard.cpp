@@ -517,7 +517,9 @@ class AtSpiGuard final : public QDBusVirtualObject {
     }
     if (call == QLatin1String("Text.GetCharacterExtents")) {
       const int offset = in.at(0).toInt();
-      const QRect character = offset < 0 ? QRect() : RangeRect(*text, offset, offset + 1);
+      const QRect character = offset < 0 || offset >= text->characterCount()
+                                  ? QRect()
+                                  : RangeRect(*text, offset, offset + 1);
       return RangeBox(iface, character, in.at(1).toUInt());
     }
     if (call == QLatin1String("Text.GetBoundedRanges")) {

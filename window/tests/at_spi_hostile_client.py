@@ -177,7 +177,11 @@ class HostileClient:
             return r.choice((-2**31, -2, -1, 0, 1, 2, count - 1, count, count + 1, 2**31 - 1,
                              r.randint(-2**31, 2**31 - 1), r.randint(-3, count + 3)))
         if signature == "u":
-            return r.choice((0, 1, 2, 3, 4, 6, 7, 99, 2**31, 2**32 - 1, r.randint(0, 2**32 - 1)))
+            # Half of them a kind of coordinates, text boundary or clip type that there is, so
+            # that the other arguments reach the program.
+            if r.random() < 0.5:
+                return r.randint(0, 3)
+            return r.choice((3, 4, 6, 7, 99, 2**31, 2**32 - 1, r.randint(0, 2**32 - 1)))
         if signature in "nqxtyh" and len(signature) == 1:
             return {"n": r.choice((-2**15, 0, 2**15 - 1)), "q": r.choice((0, 2**16 - 1)),
                     "x": r.choice((-2**63, 0, 2**63 - 1)), "t": r.choice((0, 2**64 - 1)),
