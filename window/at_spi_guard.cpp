@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -170,16 +171,26 @@ class AtSpiGuard final : public QDBusVirtualObject {
   }
 
   QString introspect(const QString& path) const override {
-    QString introspection = bridge_->introspect(path);
+    return WithUndeclared(bridge_->introspect(path));
+  }
+
+ private:
+  // The bridge's introspection with the calls it answers undeclared (kUndeclaredCalls) declared.
+  static QString WithUndeclared(QString introspection) {
+    const QHash<QString, DeclaredInterface> declared = DeclaredInterfaces(introspection);
     for (const UndeclaredCall& call : kUndeclaredCalls) {
-      const QString interface = QStringLiteral("<interface name=\"%1%2\">")
-                                    .arg(QLatin1String(kAtSpi), QLatin1String(call.interface));
-      const qsizetype start = introspection.indexOf(interface);
-      if (start < 0) continue;
-      const qsizetype end = introspection.indexOf(QLatin1String("</interface>"), start);
-      const QString method = QStringLiteral("<method name=\"%1\"").arg(QLatin1String(call.method));
-      if (end < 0 || introspection.mid(start, end - start).contains(method)) continue;
-      QString declaration = method + u'>';
+      const QString interface = QLatin1String(kAtSpi) + QLatin1String(call.interface);
+      const auto found = declared.constFind(interface);
+      if (found == declared.constEnd() || found->methods.contains(QLatin1String(call.method))) {
+        continue;
+      }
+      // Declared in the interface's element, whatever quotes and spaces the bridge writes.
+      const QRegularExpression element(
+          QStringLiteral("<interface\\s+name\\s*=\\s*[\"']%1[\"']\\s*>")
+              .arg(QRegularExpression::escape(interface)));
+      const QRegularExpressionMatch start = element.match(introspection);
+      if (!start.hasMatch()) continue;
+      QString declaration = QStringLiteral("<method name=\"%1\">").arg(QLatin1String(call.method));
       if (*call.in) {
         declaration +=
             QStringLiteral("<arg direction=\"in\" type=\"%1\"/>").arg(QLatin1String(call.in));
@@ -188,11 +199,12 @@ class AtSpiGuard final : public QDBusVirtualObject {
         declaration +=
             QStringLiteral("<arg direction=\"out\" type=\"%1\"/>").arg(QLatin1String(call.out));
       }
-      introspection.insert(end, declaration + QLatin1String("</method>\n"));
+      introspection.insert(start.capturedEnd(), declaration + QLatin1String("</method>\n"));
     }
     return introspection;
   }
 
+ public:
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     const QString interface = message.interface();
     // QtDBus answers introspection itself, from introspect().
@@ -261,10 +273,10 @@ class AtSpiGuard final : public QDBusVirtualObject {
   // What the bridge declares for the object at `path`, read from its introspection, which
   // differs from one kind of object to another and from one Qt release to another.
   const QHash<QString, DeclaredInterface>& Declared(const QString& path) {
-    const QString introspection = introspect(path);
+    const QString introspection = bridge_->introspect(path);
     auto found = declared_.constFind(introspection);
     if (found == declared_.constEnd()) {
-      found = declared_.insert(introspection, DeclaredInterfaces(introspection));
+      found = declared_.insert(introspection, DeclaredInterfaces(WithUndeclared(introspection)));
     }
     return *found;
   }
@@ -562,8 +574,9 @@ class AtSpiGuard final : public QDBusVirtualObject {
 
   QPointer<QDBusVirtualObject> bridge_;
   const QString service_;
-  QSet<QString> vetted_;                                        // "org.a11y.atspi.Interface.Method"
-  QHash<QString, QHash<QString, DeclaredInterface>> declared_;  // by introspection text
+  QSet<QString> vetted_;  // "org.a11y.atspi.Interface.Method"
+  // By the bridge's introspection text.
+  QHash<QString, QHash<QString, DeclaredInterface>> declared_;
   int application_id_ = 0;
 };
 
