@@ -44,9 +44,9 @@ void AccessibleLineEdit::Replace(int start, int end, const QString& text) {
 }
 
 QRect AccessibleLineEdit::CaretRect() const {
-  // Qt measures the caret from the text's start, which costs the whole text, as each repaint of
-  // the field does: it is measured again only when the text, the caret, or the field's size,
-  // font or alignment, on which the field's scrolling depends, have changed.
+  // Qt measures the caret from the text's start, which costs the whole text: it is measured
+  // again only when the text, the caret, or the field's size, font or alignment, on which the
+  // field's scrolling depends, have changed.
   const QString whole = edit()->text();
   const bool same = caret_ && caret_->text.constData() == whole.constData() &&
                     caret_->text.size() == whole.size() && caret_->at == edit()->cursorPosition() &&
