@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+
 #include "accessible_text.h"
 
 class QLineEdit;
@@ -24,9 +30,25 @@ class AccessibleLineEdit final : public AccessibleText {
   QRect SpanRect(int start, int end) const override;
   int UnitAtPoint(const QPoint& point) const override;
   void ScrollTo(int units) override;
+  std::pair<int, int> PlacedUnits(const QString& whole) const override;
 
  private:
   QLineEdit* edit() const;
+  // The caret's rectangle in the field's coordinates.
+  QRect CaretRect() const;
+  // Where the caret would stand before UTF-16 index `units`, in the field's coordinates,
+  // measured from the caret along the text between: the field may hold far more than it shows.
+  int CaretX(const QString& whole, int units) const;
+
+  struct MeasuredCaret {
+    QString text;
+    int at = 0;
+    QSize size;
+    QFont font;
+    Qt::Alignment alignment;
+    QRect rect;
+  };
+  mutable std::optional<MeasuredCaret> caret_;
 };
 
 }  // namespace longcalc

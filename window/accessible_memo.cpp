@@ -5,6 +5,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
+
+#include "code_points.h"
 
 namespace longcalc {
 
@@ -81,6 +84,17 @@ int AccessibleMemo::UnitAtPoint(const QPoint& point) const {
 void AccessibleMemo::ScrollTo(int units) {
   SetCaret(units);
   memo()->ensureCursorVisible();
+}
+
+std::pair<int, int> AccessibleMemo::PlacedUnits(const QString& whole) const {
+  // What the memo shows, and as many characters again before and after it as a screenful of
+  // lines could hold.
+  constexpr int kNear = 4096;
+  const QRect view = memo()->viewport()->rect();
+  const int first = memo()->cursorForPosition(view.topLeft()).position();
+  const int last = memo()->cursorForPosition(view.bottomRight()).position();
+  return {PointStart(whole, std::max(first - kNear, 0)),
+          PointStart(whole, std::min(std::max(last, first) + kNear, int(whole.size())))};
 }
 
 std::vector<int> AccessibleMemo::LineBounds(const QString& whole) const {

@@ -28,6 +28,7 @@ class AccessibleMemo final : public AccessibleText {
   int UnitAtPoint(const QPoint& point) const override;
   void ScrollTo(int units) override;
   std::vector<int> LineBounds(const QString& whole) const override;
+  std::pair<int, int> PlacedUnits(const QString& whole) const override;
 
  private:
   QPlainTextEdit* memo() const;

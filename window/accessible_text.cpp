@@ -96,12 +96,12 @@ void AccessibleText::setCursorPosition(int position) {
 
 QString AccessibleText::text(int startOffset, int endOffset) const {
   const QString whole = Whole();
-  const int count = CodePointCount(whole);
+  const int count = Count(whole);
   // AT-SPI asks for the text up to the end with -1.
   if (endOffset < 0 || endOffset > count) endOffset = count;
   startOffset = std::max(startOffset, 0);
   if (startOffset >= endOffset) return {};
-  return MidPoints(whole, startOffset, endOffset);
+  return Mid(whole, startOffset, endOffset);
 }
 
 QString AccessibleText::Segment(int offset, QAccessible::TextBoundaryType boundaryType, int step,
@@ -137,17 +137,20 @@ QString AccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType b
   return Segment(offset, boundaryType, 0, startOffset, endOffset);
 }
 
-int AccessibleText::characterCount() const { return CodePointCount(Whole()); }
+int AccessibleText::characterCount() const { return Count(Whole()); }
 
 QRect AccessibleText::characterRect(int offset) const {
   const QString whole = Whole();
-  if (offset < 0 || offset >= CodePointCount(whole)) return {};
-  return SpanRect(UnitsOf(whole, offset), UnitsOf(whole, offset + 1));
+  if (offset < 0 || offset >= Count(whole)) return {};
+  const int start = Units(whole, offset);
+  const auto [first, end] = PlacedUnits(whole);
+  if (start < first || start >= end) return {};
+  return SpanRect(start, Units(whole, offset + 1));
 }
 
 int AccessibleText::offsetAtPoint(const QPoint& point) const {
   const int units = UnitUnder(point);
-  return units < 0 ? -1 : PointsOf(Whole(), units);
+  return units < 0 ? -1 : Points(Whole(), units);
 }
 
 void AccessibleText::scrollToSubstring(int startIndex, int /*endIndex*/) {
@@ -186,17 +189,21 @@ void AccessibleText::replaceText(int startOffset, int endOffset, const QString& 
 
 QRect AccessibleText::rangeRect(int startOffset, int endOffset) const {
   const QString whole = Whole();
-  const int count = CodePointCount(whole);
+  const int count = Count(whole);
   if (endOffset < 0 || endOffset > count) endOffset = count;
   startOffset = std::max(startOffset, 0);
   if (startOffset >= endOffset) return {};
-  const int start = UnitsOf(whole, startOffset);
-  const int end = UnitsOf(whole, endOffset);
+  const auto [first, last] = PlacedUnits(whole);
+  const int start = std::max(Units(whole, startOffset), first);
+  const int end = std::min(Units(whole, endOffset), last);
+  if (start >= end) return {};
   const std::vector<int> lines = LineBounds(whole);
   QRect rect;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    const int from = std::max(start, lines[i]);
-    const int to = std::min(end, lines[i + 1]);
+  // The lines that end after the range's start, up to the one it ends on.
+  for (auto line = std::upper_bound(lines.begin(), lines.end(), start) - 1;
+       line + 1 != lines.end() && *line < end; ++line) {
+    const int from = std::max(start, *line);
+    const int to = std::min(end, *(line + 1));
     if (from < to) rect |= SpanRect(from, to);
   }
   return rect;
@@ -205,20 +212,46 @@ QRect AccessibleText::rangeRect(int startOffset, int endOffset) const {
 QList<std::pair<int, int>> AccessibleText::rangesIn(const QRect& box) const {
   const QString whole = Whole();
   const std::vector<int> lines = LineBounds(whole);
+  const auto [first, last] = PlacedUnits(whole);
   QList<std::pair<int, int>> ranges;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (lines[i] == lines[i + 1]) continue;
-    const QRect line = SpanRect(lines[i], lines[i + 1]);
-    const QRect met = line & box;
+  if (first >= last) return ranges;
+  for (auto line = std::upper_bound(lines.begin(), lines.end(), first) - 1;
+       line + 1 != lines.end() && *line < last; ++line) {
+    const int start = std::max(*line, first);
+    const int end = std::min(*(line + 1), last);
+    if (start >= end) continue;
+    const QRect met = SpanRect(start, end) & box;
     if (met.isEmpty()) continue;
     const int y = met.center().y();
     int from = UnitUnder(QPoint(met.left(), y));
     int to = UnitUnder(QPoint(met.right(), y));
-    from = from < 0 ? lines[i] : std::clamp(from, lines[i], lines[i + 1]);
-    to = to < 0 ? lines[i + 1] : std::clamp(to + 1, from, lines[i + 1]);
-    if (from < to) ranges.append({PointsOf(whole, from), PointsOf(whole, to)});
+    from = from < 0 ? start : std::clamp(from, start, end);
+    to = to < 0 ? end : std::clamp(to + 1, from, end);
+    if (from < to) ranges.append({Points(whole, from), Points(whole, to)});
   }
   return ranges;
+}
+
+const AccessibleText::Counted& AccessibleText::CountOf(const QString& whole) const {
+  if (counted_.text.constData() != whole.constData() || counted_.text.size() != whole.size()) {
+    const int count = CodePointCount(whole);
+    counted_ = {whole, count != whole.size(), count};
+  }
+  return counted_;
+}
+
+int AccessibleText::Count(const QString& whole) const { return CountOf(whole).count; }
+
+int AccessibleText::Units(const QString& whole, int points) const {
+  return CountOf(whole).pairs ? UnitsOf(whole, points) : std::clamp(points, 0, int(whole.size()));
+}
+
+int AccessibleText::Points(const QString& whole, int units) const {
+  return CountOf(whole).pairs ? PointsOf(whole, units) : std::clamp(units, 0, int(whole.size()));
+}
+
+QString AccessibleText::Mid(const QString& whole, int start, int end) const {
+  return CountOf(whole).pairs ? MidPoints(whole, start, end) : whole.mid(start, end - start);
 }
 
 int AccessibleText::UnitUnder(const QPoint& point) const {
@@ -227,8 +260,12 @@ int AccessibleText::UnitUnder(const QPoint& point) const {
   // The control answers with the caret nearest to the point, which stands after the character
   // when the point lies in that character's right half.
   const QString whole = Whole();
-  const int before = UnitsOf(whole, PointsOf(whole, caret) - 1);
+  const int before = Units(whole, Points(whole, caret) - 1);
   return SpanRect(before, caret).contains(point) ? before : caret;
+}
+
+std::pair<int, int> AccessibleText::PlacedUnits(const QString& whole) const {
+  return {0, int(whole.size())};
 }
 
 std::vector<int> AccessibleText::LineBounds(const QString& whole) const {

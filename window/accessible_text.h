@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace longcalc {
@@ -49,12 +50,12 @@ class AccessibleText : public QAccessibleWidget,
   void insertText(int offset, const QString& text) override;
   void replaceText(int startOffset, int endOffset, const QString& text) override;
 
-  // The screen rectangle of the characters [startOffset, endOffset), clamped to the text, with
-  // one character rectangle asked for per line: empty for an empty range.
+  // The screen rectangle of the characters [startOffset, endOffset) that have a place, with one
+  // rectangle asked for per line: empty for a range of none.
   QRect rangeRect(int startOffset, int endOffset) const;
 
-  // The characters whose rectangles meet `box` (screen coordinates), one [start, end) run per
-  // line.
+  // The characters with a place whose rectangles meet `box` (screen coordinates), one
+  // [start, end) run per line.
   QList<std::pair<int, int>> rangesIn(const QRect& box) const;
 
  protected:
@@ -78,8 +79,27 @@ class AccessibleText : public QAccessibleWidget,
   virtual void ScrollTo(int units) = 0;
   // Where the lines start as the control shows them, with 0 and the text's end.
   virtual std::vector<int> LineBounds(const QString& whole) const;
+  // The UTF-16 units [first, end), on character boundaries, that have a place on the screen:
+  // those the control shows and a bounded run on either side. The characters outside are
+  // never measured, so that a text costs what the control shows of it, however long it is.
+  virtual std::pair<int, int> PlacedUnits(const QString& whole) const;
 
  private:
+  // A text's characters counted once, while the text is not changed: the text held here keeps
+  // its buffer from being changed in place, and a text without surrogate pairs, as the fields'
+  // digits are, is counted in characters as in UTF-16 units.
+  struct Counted {
+    QString text;
+    bool pairs = false;
+    int count = 0;
+  };
+  const Counted& CountOf(const QString& whole) const;
+  int Count(const QString& whole) const;
+  int Units(const QString& whole, int points) const;
+  int Points(const QString& whole, int units) const;
+  QString Mid(const QString& whole, int start, int end) const;
+
+  mutable Counted counted_;
   // The character under a screen point, in UTF-16 units, or -1 outside the control.
   int UnitUnder(const QPoint& point) const;
   QString Segment(int offset, QAccessible::TextBoundaryType boundaryType, int step,

@@ -14,13 +14,32 @@ namespace longcalc {
 //   (right in Qt 6.8.2);
 // - Accessible.GetChildAtIndex passes any index that is not negative to the interface;
 // - Value.SetCurrentValue, declared with one argument, reads a third: the program died;
-// - every Properties call but Get and Set, GetAll among them, is read as one of them, past the
-//   end of its arguments: the program died.
-// Once the bridge has put its object on the accessibility bus, a guard takes its place there,
-// answers these calls itself from the window's accessible interfaces, refuses Properties calls
-// but Get and Set, rejects any call whose arguments are not of the types it declares, and passes
-// every other call to the bridge. Without Qt's D-Bus module, or before the bridge is there, this
-// does nothing more than wait for it.
+// - every handler reads the arguments it expects without looking: too few, and the program died;
+// - a Properties call is read as a call of the method named by its member and the property's
+//   name ("Get" + "BoundedRanges"), with the Properties call's own arguments: Get of a method's
+//   name replies with the method's bare value, or kills the program; Set of EditableText's
+//   "TextContents" puts the interface's name in the field; Set of Application's "Id" never
+//   replies; GetAll reads past the end of its arguments;
+// - a call it has no answer for, an action past an object's actions or an interface the object
+//   has not, is refused as an unknown object, and EditableText.CopyText replies (b) where it is
+//   declared with no reply.
+// Once the bridge has put its object on the accessibility bus, a guard takes its place there and
+// answers from an allow-list, reading what each object declares from the bridge's introspection
+// at run time (which differs between Qt releases):
+// - a path that names no object is refused as UnknownObject; an interface the object does not
+//   declare as UnknownInterface, a method it does not declare as UnknownMethod, arguments of
+//   other types than declared, a kind of coordinates, text boundary, clip type or action index
+//   that is not there as InvalidArgs;
+// - Properties.Get, GetAll and Set are answered by the guard alone, from the window's accessible
+//   interfaces, for the declared properties only, each of its declared type; any other name is
+//   refused as UnknownProperty, Set of a read-only property as PropertyReadOnly;
+// - the calls the bridge gets wrong (above) the guard answers itself, each reply of the declared
+//   type;
+// - a call reaches the bridge only if it is on the list of calls vetted against the bridge
+//   (at_spi_vetted_calls.h, each with the test that vetted it); a declared call that is on no
+//   list, as a new Qt release may declare, is refused as NotSupported, which the tests report.
+// Without Qt's D-Bus module, or before the bridge is there, this does nothing more than wait for
+// it.
 void GuardAtSpiBridge();
 
 }  // namespace longcalc

@@ -21,6 +21,10 @@ int UnitsOf(const QString& text, int points) {
   return int(at);
 }
 
+int PointStart(const QString& text, int units) {
+  return units > 0 && units < text.size() && !StartsCharacter(text, units) ? units - 1 : units;
+}
+
 int PointsOf(const QString& text, int units) { return PointsOfAll(text, {units}).front(); }
 
 std::vector<int> PointsOfAll(const QString& text, const std::vector<int>& units) {

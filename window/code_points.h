@@ -18,6 +18,10 @@ int UnitsOf(const QString& text, int points);
 // halves of a surrogate pair counts as the pair's character.
 int PointsOf(const QString& text, int units);
 
+// The UTF-16 index where the character that holds index `units`, in [0, text.size()], starts:
+// `units` itself but between the two halves of a surrogate pair.
+int PointStart(const QString& text, int units);
+
 // PointsOf for each of `units`, which rise, in one pass over the text.
 std::vector<int> PointsOfAll(const QString& text, const std::vector<int>& units);
 

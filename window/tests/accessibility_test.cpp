@@ -567,6 +567,47 @@ class AccessibilityTest : public QObject {
     QVERIFY(ours->rangesIn(all.translated(0, 200)).isEmpty());
   }
 
+  // A text far longer than its control shows: the characters near what is shown have a place,
+  // those far from it none, and a range's rectangle and runs cover only the ones with a place.
+  void onlyCharactersNearWhatIsShownHaveAPlace_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("near");  // an offset with a place
+    QTest::addColumn<int>("far");   // one without
+    QTest::newRow("line edit: the caret at the end")
+        << "Edit4" << 100'000 << 100'000 << 99'999 << 0;
+    QTest::newRow("line edit: the caret at the start") << "Edit4" << 100'000 << 0 << 0 << 99'999;
+    QTest::newRow("line edit: the caret in the middle")
+        << "Edit4" << 100'000 << 50'000 << 50'000 << 0;
+    QTest::newRow("memo: its start in view") << "Memo1" << 100'000 << 0 << 0 << 99'999;
+  }
+
+  void onlyCharactersNearWhatIsShownHaveAPlace() {
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    QFETCH(int, caret);
+    QFETCH(int, near);
+    QFETCH(int, far);
+    SetText(field, Digits(length));
+    auto* ours = dynamic_cast<longcalc::AccessibleText*>(
+        QAccessible::queryAccessibleInterface(Control(field)));
+    QVERIFY(ours != nullptr);
+    ours->setCursorPosition(caret);
+    QVERIFY(!ours->characterRect(near).isEmpty());
+    QVERIFY(ours->characterRect(far).isNull());
+    const QRect all = ours->rangeRect(0, -1);
+    QVERIFY(all.contains(ours->characterRect(near)));
+    QVERIFY(all.width() > 0 && all.height() > 0);
+    QVERIFY(ours->rangeRect(far, far + 1).isNull());
+    int placed = 0;
+    for (const auto& [start, end] : ours->rangesIn(all)) {
+      QVERIFY2(far < start || far >= end, qPrintable(QString("%1 %2").arg(start).arg(end)));
+      placed += end - start;
+    }
+    QVERIFY(placed > 0 && placed < length);
+  }
+
   // A range's rectangle covers its characters on each line it meets: a line ends where its last
   // character does, whether a line break or the field's end follows.
   void rangesCoverTheirCharacters_data() {

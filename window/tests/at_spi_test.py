@@ -125,7 +125,8 @@ class AtSpiTest(unittest.TestCase):
 
     def test_properties_answer_and_refuse_arguments_of_other_types(self):
         # Qt's bridge reads the arguments of Properties.Get and Set without looking, and reads
-        # every other Properties call, GetAll among them, as one of those: the program died.
+        # every other Properties call, GetAll among them, as one of those: the program died. The
+        # guard answers them all itself.
         field = self.calc.field("число 1")
         bus = Bus()
         accessible = "org.a11y.atspi.Accessible"
@@ -139,11 +140,13 @@ class AtSpiTest(unittest.TestCase):
 
         self.assertEqual(bus.call_on(field, "org.freedesktop.DBus.Properties", "Get", "ss",
                                      accessible, "Name"), ("число 1",))
-        refused("NotSupported", "GetAll", "s", accessible)
-        refused("NotSupported", "GetAll")
-        refused("NotSupported", "Reset")
+        (everything,) = bus.call_on(field, "org.freedesktop.DBus.Properties", "GetAll", "s",
+                                    accessible)
+        self.assertEqual((everything["Name"], everything["ChildCount"]), ("число 1", 0))
+        refused("UnknownMethod", "Reset")
         for method, signature, args in (("Get", "", ()), ("Get", "s", (accessible,)),
-                                        ("Set", "", ()), ("Set", "ss", (accessible, "Name"))):
+                                        ("Set", "", ()), ("Set", "ss", (accessible, "Name")),
+                                        ("GetAll", "", ())):
             refused("InvalidArgs", method, signature, *args)
         self.assertEqual(field.name, "число 1")  # still answering
 

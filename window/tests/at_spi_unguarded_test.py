@@ -1,6 +1,6 @@
 """Each fault of Qt's AT-SPI bridge that the window's guard covers (window/README.md), shown on
 the program built without the guard and with Qt's own interface for the scroll area. A row whose
-fault no longer shows fails and says so, the guard's part for that fault being then of no use on
+fault no longer shows fails and says so, the guard's handling of that fault being then of no use on
 that Qt; a row expects the bridge to answer right only on the Qt releases measured so. Each row
 starts a program of its own, since many of the faults kill it.
 Usage: at_spi_unguarded_test.py LONGCALC_UNGUARDED (run inside desktop_session.sh)."""
@@ -137,6 +137,49 @@ def too_few_arguments(calc, bus):
     return kills(calc, bus, calc.field("число 1"), atspi("Component"), "GetExtents")
 
 
+PROPERTIES = "org.freedesktop.DBus.Properties"
+
+
+def bounded_ranges_property(calc, bus):
+    # Read as the method GetBoundedRanges, its seven arguments taken from the call's two.
+    return kills(calc, bus, calc.field("число 1"), PROPERTIES, "Get", "ss", atspi("Text"),
+                 "BoundedRanges")
+
+
+def method_name_as_property(calc, bus):
+    answer = answer_to(bus, calc.field("число 1"), PROPERTIES, "Get", "ss", atspi("Component"),
+                       "Size")
+    return answer.startswith("reply (") and not answer.startswith("reply (GLib"), answer
+
+
+def text_contents_property_set(calc, bus):
+    field = calc.field(NOTES)
+    calc.type_into(NOTES, "12")
+    answer = answer_to(bus, field, PROPERTIES, "Set", "ssv", atspi("EditableText"),
+                       "TextContents", GLib.Variant("s", "34"))
+    held = wait_for(lambda: text_of(field) != "12" and text_of(field), 5, "the text set") \
+        if answer.startswith("reply") else text_of(field)
+    return held == atspi("EditableText"), "%s; the field holds %r" % (answer, held)
+
+
+def application_id_set(calc, bus):
+    answer = answer_to(bus, calc.app, PROPERTIES, "Set", "ssv", atspi("Application"), "Id",
+                       GLib.Variant("i", 42))
+    return answer.startswith("no reply"), answer
+
+
+def action_past_the_actions(calc, bus):
+    button = calc.all(pyatspi.ROLE_PUSH_BUTTON)[0]
+    answer = answer_to(bus, button, atspi("Action"), "DoAction", "i", 99)
+    return answer == "error org.freedesktop.DBus.Error.UnknownObject", answer
+
+
+def copy_text_reply(calc, bus):
+    calc.type_into(NOTES, "12")
+    answer = answer_to(bus, calc.field(NOTES), atspi("EditableText"), "CopyText", "ii", 0, 1)
+    return answer != "reply ()", answer
+
+
 # Each row: the fault, the check that shows it, and the Qt releases measured without it, where the
 # row expects the bridge to answer right. On any other release the row expects the fault.
 FAULTS = {
@@ -166,6 +209,21 @@ FAULTS = {
         properties_get_all, ()),
     "too_few_arguments": (
         "Component.GetExtents() without its argument kills the program", too_few_arguments, ()),
+    "bounded_ranges_property": (
+        "Properties.Get(Text, BoundedRanges) kills the program", bounded_ranges_property, ()),
+    "method_name_as_property": (
+        "Properties.Get(Component, Size) replies with the method's bare (ii)",
+        method_name_as_property, ()),
+    "text_contents_property_set": (
+        "Properties.Set(EditableText, TextContents, v) puts the interface's name in the field",
+        text_contents_property_set, ()),
+    "application_id_set": (
+        "Properties.Set(Application, Id, v) never replies", application_id_set, ()),
+    "action_past_the_actions": (
+        "Action.DoAction(99) on a button is refused as an unknown object",
+        action_past_the_actions, ()),
+    "copy_text_reply": (
+        "EditableText.CopyText, declared with no reply, replies", copy_text_reply, ()),
 }
 
 
@@ -183,7 +241,7 @@ class UnguardedTest(unittest.TestCase):
             self.assertFalse(shown, "Qt %s has fault \"%s\" again (%s), measured without it"
                              % (self.qt, fault, seen))
         elif not shown:
-            self.fail("Qt %s no longer has fault \"%s\" (%s): the guard's part for it can go"
+            self.fail("Qt %s no longer has fault \"%s\" (%s): the guard's handling of it can go"
                       % (self.qt, fault, seen))
 
 

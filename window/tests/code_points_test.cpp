@@ -68,6 +68,27 @@ class CodePointsTest : public QObject {
     QCOMPARE(UnitsOf(text, points), units);
   }
 
+  void pointStart_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("start");
+    const QString middle = QStringLiteral("a😀b");
+    QTest::newRow("start") << middle << 0 << 0;
+    QTest::newRow("a pair's high half") << middle << 1 << 1;
+    QTest::newRow("a pair's low half") << middle << 2 << 1;
+    QTest::newRow("after a pair") << middle << 3 << 3;
+    QTest::newRow("end") << middle << 4 << 4;
+    QTest::newRow("lone low surrogate") << QStringLiteral("a") + QChar(0xDE00) << 1 << 1;
+    QTest::newRow("a pair's low half at the end") << QStringLiteral("😀") << 1 << 0;
+  }
+
+  void pointStart() {
+    QFETCH(QString, text);
+    QFETCH(int, units);
+    QFETCH(int, start);
+    QCOMPARE(PointStart(text, units), start);
+  }
+
   void midPointsTakesWholePairs() {
     QCOMPARE(MidPoints(QStringLiteral("a😀b"), 1, 2), QStringLiteral("😀"));
     QCOMPARE(MidPoints(QStringLiteral("a😀b"), 0, 3), QStringLiteral("a😀b"));
