@@ -6,7 +6,10 @@
 # made for it here, with a uid, gid and home of its own, and removed at the end. The two
 # SHA256SUMS must be the same; where they are not, diffoscope shows how the first file that
 # differs differs, and the check fails. Runs as root, which alone can make that account.
-# LONGCALC_RELEASE_NO_WINDOWS=1 leaves out the Windows files, as in release.sh.
+# The first run's release is then signed as a releaser signs it, with a throwaway certificate and
+# OpenPGP key made for it (scripts/signing-check.sh): the signatures must verify, and taken off
+# they must leave the unsigned release byte for byte.
+# LONGCALC_RELEASE_NO_WINDOWS=1 leaves out the Windows files, as in release.sh, and so the signing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -84,7 +87,7 @@ mkdir "$work/$second/home" "$work/$second/cache"
 if [ "${LONGCALC_RELEASE_NO_WINDOWS:-}" != 1 ]; then
   cache=${LONGCALC_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/longcalc}
   cp -r "$cache/apt" "$work/$second/cache/"
-  for stamp in "$cache"/*-mingw-*/.complete; do
+  for stamp in "$cache"/*/.complete; do
     cp -r "${stamp%/.complete}" "$work/$second/cache/"
   done
 fi
@@ -108,6 +111,9 @@ echo "first run's SHA256SUMS:"
 cat "$first/SHA256SUMS"
 if cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS"; then
   echo "the second run's SHA256SUMS is the same"
+  if [ "${LONGCALC_RELEASE_NO_WINDOWS:-}" != 1 ]; then
+    bash "$repo/scripts/signing-check.sh" "$first"
+  fi
   exit 0
 fi
 echo "FAIL: the second run's SHA256SUMS differs:" >&2
