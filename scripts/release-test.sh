@@ -98,6 +98,10 @@ chown -R "$builder:$builder" "$work/$second"
 # settings are added to it, with empty ones where this test's environment has none.
 as_builder=(setpriv --reuid="$builder" --regid="$builder" --init-groups --reset-env env
   LONGCALC_JOBS="${LONGCALC_JOBS:-}" LONGCALC_RELEASE_NO_WINDOWS="${LONGCALC_RELEASE_NO_WINDOWS:-}")
+# The caller's limit on build jobs (CMake's) holds for the second run too.
+if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+  as_builder+=(CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL")
+fi
 "${as_builder[@]}" test -w "$work/$second/tmp" ||
   fail "the account $builder cannot reach $work; set TMPDIR to a directory every user can reach"
 release "$second" "${as_builder[@]}" TMPDIR="$work/$second/tmp" \

@@ -23,7 +23,9 @@ def version_fields(data: bytes, name: str, scratch: Path) -> dict:
         ["/usr/bin/python3", str(SCRIPTS / "version-info.py"), str(scratch)],
         capture_output=True, text=True)
     if run.returncode != 0:
-        raise AssertionError(f"{name}: {run.stderr.strip()}")
+        # No resource, or none that reads: no fields, which the cases below report.
+        print(f"{name}: {run.stderr.strip()}")
+        return {}
     fields = {}
     for line in run.stdout.splitlines():
         key, _, value = line.partition(": ")
