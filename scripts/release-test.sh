@@ -6,9 +6,9 @@
 # made for it here, with a uid, gid and home of its own, and removed at the end. The two
 # SHA256SUMS must be the same; where they are not, diffoscope shows how the first file that
 # differs differs, and the check fails. Runs as root, which alone can make that account.
-# The first run's release is then signed as a releaser signs it, with a throwaway certificate and
-# OpenPGP key made for it (scripts/signing-check.sh): the signatures must verify, and taken off
-# they must leave the unsigned release byte for byte.
+# The first run's clone then makes a signed release, as a releaser does, with a throwaway
+# certificate and OpenPGP key made for it (scripts/signing-check.sh): the signatures must verify,
+# and taken off they must leave the unsigned release byte for byte.
 # LONGCALC_RELEASE_NO_WINDOWS=1 leaves out the Windows files, as in release.sh, and so the signing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -116,7 +116,7 @@ cat "$first/SHA256SUMS"
 if cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS"; then
   echo "the second run's SHA256SUMS is the same"
   if [ "${LONGCALC_RELEASE_NO_WINDOWS:-}" != 1 ]; then
-    bash "$repo/scripts/signing-check.sh" "$first"
+    bash "$repo/scripts/signing-check.sh" "$first" "$work/first/source"
   fi
   exit 0
 fi

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Checks scripts/sign-release.sh on the unsigned release in DIST (left as it is): a copy of it is
-# signed with a throwaway certificate (openssl) and OpenPGP key (gpg --batch, in a GNUPGHOME of
-# its own) made here; both Authenticode signatures and the OpenPGP signature must verify as a
-# user verifies them (README.md), SHA256SUMS must match the signed files, and taking the signatures
-# off must give back DIST byte for byte. The keys and the copy are removed at the end.
-# Usage: signing-check.sh DIST
+# Checks the signing of the unsigned release in DIST (left as it is) with a throwaway certificate
+# (openssl) and OpenPGP key (gpg --batch, in a GNUPGHOME of its own) made here: given SOURCE, the
+# checkout DIST was released from, its scripts/release.sh makes the signed release with them;
+# alone, scripts/sign-release.sh signs a copy of DIST. Both Authenticode signatures and the
+# OpenPGP signature must verify as a user verifies them (README.md), SHA256SUMS must match the
+# signed files, and taking the signatures off must give back DIST byte for byte. The keys and the
+# signed release are removed at the end (SOURCE's dist/ is DIST's copy again).
+# Usage: signing-check.sh DIST [SOURCE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -15,11 +17,14 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-if [ $# -ne 1 ] || [ ! -f "$1/SHA256SUMS" ]; then
-  fail "usage: signing-check.sh DIST (a release with its SHA256SUMS)"
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -f "$1/SHA256SUMS" ]; then
+  fail "usage: signing-check.sh DIST [SOURCE] (DIST a release with its SHA256SUMS)"
 fi
-unsigned=$(cd "$1" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-signing-check.XXXXXX")
+# SOURCE's release.sh writes SOURCE/dist, which may be DIST itself.
+cp -a "$1" "$work/unsigned"
+unsigned=$work/unsigned
+source_dir=${2:+$(cd "$2" && pwd)}
 # gpg's agent, started for the throwaway key ring, goes with it.
 trap 'gpgconf --homedir "$work/gnupg" --kill all 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -33,10 +38,20 @@ gpg --batch --quiet --passphrase '' --quick-generate-key "longcalc release test 
 fingerprint=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
 [ -n "$fingerprint" ] || fail "gpg made no key"
 
-cp -a "$unsigned" "$work/dist"
-LONGCALC_SIGN_CERT=$work/cert.pem LONGCALC_SIGN_KEY=$work/key.pem LONGCALC_GPG_KEY=$fingerprint \
-  bash "$repo/scripts/sign-release.sh" "$work/dist"
+export LONGCALC_SIGN_CERT=$work/cert.pem LONGCALC_SIGN_KEY=$work/key.pem
+export LONGCALC_GPG_KEY=$fingerprint
 dist=$work/dist
+if [ -n "$source_dir" ]; then
+  echo "scripts/release.sh, given the throwaway certificate and keys:"
+  bash "$source_dir/scripts/release.sh" >"$work/release.log" 2>&1 ||
+    { tail -n 40 "$work/release.log" >&2; fail "release.sh could not make a signed release"; }
+  grep -E '^Signed ' "$work/release.log" || fail "release.sh signed nothing"
+  cp -a "$source_dir/dist" "$dist"
+else
+  cp -a "$unsigned" "$dist"
+  bash "$repo/scripts/sign-release.sh" "$dist"
+fi
+unset LONGCALC_SIGN_CERT LONGCALC_SIGN_KEY LONGCALC_GPG_KEY
 
 # verify FILE: FILE's Authenticode signature, checked against the throwaway certificate.
 verify() {
@@ -67,3 +82,7 @@ if ! diff -r "$unsigned" "$dist"; then
   fail "the release with its signatures taken off is not the unsigned release"
 fi
 echo "With its signatures taken off, the signed release is the unsigned one byte for byte"
+if [ -n "$source_dir" ]; then
+  rm -rf "$source_dir/dist"
+  cp -a "$unsigned" "$source_dir/dist"
+fi
