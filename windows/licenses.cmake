@@ -176,9 +176,9 @@ endforeach()
 if(freetype_year STREQUAL "")
   set(freetype_credit "")
 else()
+  # One line, word for word as the licence gives it.
   set(freetype_credit "
-Portions of this software are copyright © ${freetype_year} The FreeType Project
-(www.freetype.org). All rights reserved.
+Portions of this software are copyright © ${freetype_year} The FreeType Project (www.freetype.org). All rights reserved.
 ")
 endif()
 
@@ -204,7 +204,7 @@ file(CONFIGURE OUTPUT THIRD-PARTY.txt.lf @ONLY CONTENT
 
 longcalc @PROJECT_VERSION@ (longcalc.exe)
   Licence: MIT (licenses/longcalc-LICENSE.txt).
-  Source: the longcalc source tree this release is tagged from, tag v@PROJECT_VERSION@ of
+  Source: the longcalc source tree this release is tagged from, in the repository
   @PROJECT_HOMEPAGE_URL@ (git clone @PROJECT_HOMEPAGE_URL@.git).
   Questions and bug reports: @PROJECT_HOMEPAGE_URL@/issues
 
