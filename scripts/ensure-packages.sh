@@ -78,9 +78,10 @@ ensure_fuzz_packages() {
 }
 # What the Windows build (scripts/windows/) needs on top of BUILD_PACKAGES: MinGW-w64, the tools
 # that fetch and build Debian's sources of Qt, GMP (m4) and GoogleTest for it, and those that make
-# the icon (librsvg2-bin, icoutils), the installer (nsis) and the zip (zip).
+# the icon (librsvg2-bin, icoutils), the installer (nsis), the zip (zip) and the program's and
+# installer's PE checksum (python3).
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev m4 googletest
-  librsvg2-bin icoutils nsis zip)
+  librsvg2-bin icoutils nsis zip python3)
 # What its tests need: Wine with its fonts, the font renamer's fontTools, a virtual X display with
 # a window manager and the tools that type into the window and read its clipboard, and the tools
 # that read the program's resources back.
@@ -90,6 +91,10 @@ WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine python3-fonttools xvfb unzip openb
 # manager to frame the window, and the tools that find the window and save it as PNG.
 SCREENSHOT_PACKAGES=(xvfb openbox x11-utils xdotool imagemagick)
 # What scripts/release-test.sh needs on top of what scripts/release.sh installs: diffoscope, which
-# shows how two builds' files differ, faketime, which sets the second build's clock ahead, and
-# locales, whose sources make the second build's Russian locale.
-RELEASE_TEST_PACKAGES=(diffoscope-minimal faketime locales)
+# shows how two builds' files differ, faketime, which sets the second build's clock ahead,
+# locales, whose sources make the second build's Russian locale, and what makes and checks the
+# throwaway certificate and key that it signs a release with (openssl, osslsigncode, gnupg).
+RELEASE_TEST_PACKAGES=(diffoscope-minimal faketime locales openssl osslsigncode gnupg)
+# What scripts/sign-release.sh needs: osslsigncode for the Authenticode signatures, gnupg for
+# SHA256SUMS's OpenPGP signature, unzip and zip to sign the zip's program.
+SIGN_PACKAGES=(osslsigncode gnupg unzip zip)

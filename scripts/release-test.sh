@@ -6,7 +6,10 @@
 # made for it here, with a uid, gid and home of its own, and removed at the end. The two
 # SHA256SUMS must be the same; where they are not, diffoscope shows how the first file that
 # differs differs, and the check fails. Runs as root, which alone can make that account.
-# LONGCALC_RELEASE_NO_WINDOWS=1 leaves out the Windows files, as in release.sh.
+# The first run's clone then makes a signed release, as a releaser does, with a throwaway
+# certificate and OpenPGP key made for it (scripts/signing-check.sh): the signatures must verify,
+# and taken off they must leave the unsigned release byte for byte.
+# LONGCALC_RELEASE_NO_WINDOWS=1 leaves out the Windows files, as in release.sh, and so the signing.
 set -euo pipefail
 # shellcheck source=scripts/own-tmpdir.sh
 source "$(dirname "$0")/own-tmpdir.sh"
@@ -87,7 +90,7 @@ mkdir "$work/$second/home" "$work/$second/cache"
 if [ "${LONGCALC_RELEASE_NO_WINDOWS:-}" != 1 ]; then
   cache=${LONGCALC_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/longcalc}
   cp -r "$cache/apt" "$work/$second/cache/"
-  for stamp in "$cache"/*-mingw-*/.complete; do
+  for stamp in "$cache"/*/.complete; do
     cp -r "${stamp%/.complete}" "$work/$second/cache/"
   done
 fi
@@ -98,6 +101,10 @@ chown -R "$builder:$builder" "$work/$second"
 # settings are added to it, with empty ones where this test's environment has none.
 as_builder=(setpriv --reuid="$builder" --regid="$builder" --init-groups --reset-env env
   LONGCALC_JOBS="${LONGCALC_JOBS:-}" LONGCALC_RELEASE_NO_WINDOWS="${LONGCALC_RELEASE_NO_WINDOWS:-}")
+# The caller's limit on build jobs (CMake's) holds for the second run too.
+if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+  as_builder+=(CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL")
+fi
 "${as_builder[@]}" test -w "$work/$second/tmp" ||
   fail "the account $builder cannot reach $work; set TMPDIR to a directory every user can reach"
 release "$second" "${as_builder[@]}" TMPDIR="$work/$second/tmp" \
@@ -111,6 +118,9 @@ echo "first run's SHA256SUMS:"
 cat "$first/SHA256SUMS"
 if cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS"; then
   echo "the second run's SHA256SUMS is the same"
+  if [ "${LONGCALC_RELEASE_NO_WINDOWS:-}" != 1 ]; then
+    bash "$repo/scripts/signing-check.sh" "$first" "$work/first/source"
+  fi
   exit 0
 fi
 echo "FAIL: the second run's SHA256SUMS differs:" >&2

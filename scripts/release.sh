@@ -10,6 +10,11 @@
 # nothing records the build's path, umask, locale, time zone or user.
 #
 # LONGCALC_RELEASE_NO_WINDOWS=1 leaves out the two Windows files (which need the cross build).
+#
+# Given a certificate and key (LONGCALC_SIGN_PKCS12, or LONGCALC_SIGN_CERT and LONGCALC_SIGN_KEY,
+# and LONGCALC_GPG_KEY: see scripts/sign-release.sh), the release is signed: the zip's
+# longcalc.exe and the installer with Authenticode, SHA256SUMS with a detached OpenPGP signature,
+# SHA256SUMS.asc. Without them it is not; taken off, the signatures leave the unsigned release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -90,6 +95,11 @@ release_notes
 (cd "$dist" && find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort |
   xargs -d '\n' sha256sum -- >"$work/SHA256SUMS")
 mv "$work/SHA256SUMS" "$dist/"
+if [ -n "${LONGCALC_SIGN_PKCS12:-}${LONGCALC_SIGN_CERT:-}${LONGCALC_SIGN_KEY:-}${LONGCALC_GPG_KEY:-}" ]; then
+  [ "${LONGCALC_RELEASE_NO_WINDOWS:-}" != 1 ] ||
+    fail "a release without the Windows files has nothing for Authenticode to sign"
+  bash "$repo/scripts/sign-release.sh" "$dist"
+fi
 
 rm -rf "$repo/dist"
 cp -r "$dist" "$repo/dist"

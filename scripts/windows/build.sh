@@ -22,25 +22,20 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$gmp_prefix;$gtest_prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DLONGCALC_BUILD_BENCH=OFF -DLONGCALC_QT_DEBIAN_VERSION="$qt_version" \
-  -DLONGCALC_QT_CONFIGURE_OPTIONS="$qt_options" >/dev/null
+  -DLONGCALC_QT_CONFIGURE_OPTIONS="$qt_options" -DLONGCALC_QT_ATTRIBUTIONS="$qt_attributions" \
+  >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 
 rm -rf "$build_dir"/longcalc-*-win64.zip "$build_dir"/longcalc-*-setup.exe "$build_dir/zip"
 (cd "$build_dir" && cpack -C Release >/dev/null)
-# The zip holds the folder longcalc-<version>-win64. Its members are sorted, whatever order the
-# file system lists them in; only files are listed, so that no folder's mode (the umask's) is in
-# it, and the install rules give each file its mode. Info-ZIP's zip packs it, not cmake -E tar:
-# libarchive writes the builder's uid and gid into every member (extra field 0x7875) and has no
-# option to fix them, where zip -X writes no Unix extra field at all, so no owner. That leaves
-# each member's DOS time, its file's time, which is set to SOURCE_DATE_EPOCH; DOS times are local
-# times, so packed in UTC they are the same in every time zone. ZIPOPT and ZIP would add the
-# builder's own options.
+# Padded and checksummed as longcalc.exe is (windows/CMakeLists.txt), so that the installer too
+# can be signed and unsigned again byte for byte.
+/usr/bin/python3 scripts/windows/pe-checksum.py "$build_dir/longcalc-$version-setup.exe"
+# The zip holds the folder longcalc-<version>-win64, packed by pack-zip.sh.
 folder=longcalc-$version-win64
 cmake --install "$build_dir" --prefix "$build_dir/zip/$folder" --strip >/dev/null
-(cd "$build_dir/zip" && find "$folder" -type f | LC_ALL=C sort >members.txt &&
-  xargs -d '\n' touch --no-dereference --date="@$SOURCE_DATE_EPOCH" -- <members.txt &&
-  env -u ZIPOPT -u ZIP TZ=UTC zip -q -X -D "$build_dir/$folder.zip" -@ <members.txt)
+bash scripts/windows/pack-zip.sh "$build_dir/zip" "$folder" "$build_dir/$folder.zip"
 for package in "$build_dir/$folder.zip" "$build_dir/longcalc-$version-setup.exe"; do
   echo "Packed $package ($(stat -c %s "$package") bytes)"
 done

@@ -77,6 +77,9 @@ qt_options=(-release -xplatform win32-g++ -device-option CROSS_COMPILE=$host- -q
 # are built: the source paths some of them keep (__FILE__) are mapped from the scratch directory
 # to ".", and every time stamp is that of the Debian source's newest changelog entry.
 qt_flags=-ffile-prefix-map=@WORK@=.
+# The options of Qt's configure that go on to CMake, the flags above aside.
+qt_cmake_options=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 build_qt() {
   fetch_source qt6-base "$qt_version" "$2"
   local src flags epoch
@@ -85,9 +88,9 @@ build_qt() {
   epoch=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)
   mkdir -p "$2/build"
   (cd "$2/build" &&
-    SOURCE_DATE_EPOCH=$epoch "$src/configure" -prefix "$1" "${qt_options[@]}" -- -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$2/configure.log" 2>&1 ||
+    SOURCE_DATE_EPOCH=$epoch "$src/configure" -prefix "$1" "${qt_options[@]}" -- \
+      "${qt_cmake_options[@]}" -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+      >"$2/configure.log" 2>&1 ||
     { tail -n 40 "$2/configure.log"; exit 1; })
   SOURCE_DATE_EPOCH=$epoch cmake --build "$2/build" -j "$jobs" >"$2/build.log" 2>&1 ||
     { tail -n 40 "$2/build.log"; exit 1; }
@@ -116,6 +119,19 @@ build_gtest() {
   cmake --install "$2" >/dev/null
 }
 
+# Qt's record of the third-party code its source bundles, each library's qt_attribution.json
+# (name, version, licence, copyright), for THIRD-PARTY.txt: taken from the same Debian source as
+# the Qt build, kept beside it in the cache, and read by windows/licenses.cmake.
+extract_qt_attributions() {
+  (cd "$2" && apt-get "${source_apt_options[@]}" source -qq --download-only \
+    "qt6-base=$qt_version" >/dev/null)
+  local tarball
+  tarball=$(echo "$2"/qt6-base_*.orig.tar.*)
+  [ -f "$tarball" ] || { echo "apt-get fetched no orig tarball of qt6-base" >&2; exit 1; }
+  mkdir -p "$1"
+  tar -xf "$tarball" -C "$1" --strip-components=1 --wildcards '*/src/*qt_attribution.json'
+}
+
 # The newest GMP source the archive has; the host's libgmp-dev need not match it.
 gmp_version=$(apt-cache "${source_apt_options[@]}" showsrc gmp | sed -n 's/^Version: //p' |
   sort -V | tail -1)
@@ -123,9 +139,18 @@ gmp_version=$(apt-cache "${source_apt_options[@]}" showsrc gmp | sed -n 's/^Vers
 cached qt-mingw "$qt_version-$(key_of "${qt_options[@]}" "$qt_flags")" build_qt qt_prefix
 cached gmp-mingw "${gmp_version#*:}-$(key_of gmp)" build_gmp gmp_prefix
 cached gtest-mingw "$gtest_version-$(key_of gtest)" build_gtest gtest_prefix
+cached qt-attributions "$qt_version" extract_qt_attributions qt_attributions
+
+# Every option the Qt build above was configured with, for THIRD-PARTY.txt, with the paths that
+# differ from build to build named by what they are: the same on every machine.
+qt_flags_shown=${qt_flags//@WORK@/<build-folder>}
+qt_build_options=(-prefix "<install-folder>" "${qt_options[@]}" --
+  "${qt_cmake_options[@]/#-DCMAKE_TOOLCHAIN_FILE=$source_dir\//-DCMAKE_TOOLCHAIN_FILE=}"
+  "-DCMAKE_C_FLAGS=$qt_flags_shown" "-DCMAKE_CXX_FLAGS=$qt_flags_shown")
 
 mkdir -p "$build_dir"
 {
   printf 'qt_prefix=%q\ngmp_prefix=%q\ngtest_prefix=%q\n' "$qt_prefix" "$gmp_prefix" "$gtest_prefix"
-  printf 'qt_version=%q\nqt_options=%q\n' "$qt_version" "${qt_options[*]}"
+  printf 'qt_attributions=%q\n' "$qt_attributions"
+  printf 'qt_version=%q\nqt_options=%q\n' "$qt_version" "${qt_build_options[*]}"
 } >"$dependencies_file"

@@ -52,9 +52,13 @@ expect_value() {
 expect_value DisplayName longcalc
 expect_value DisplayVersion "$version"
 expect_value Publisher "The longcalc authors"
+homepage=$(sed -n 's/^CMAKE_PROJECT_HOMEPAGE_URL:STATIC=//p' "$build_dir/CMakeCache.txt")
+[ -n "$homepage" ] || fail "CMakeLists.txt's project() names no HOMEPAGE_URL"
+expect_value URLInfoAbout "$homepage"
 expect_value DisplayIcon "$install_dir\\longcalc.exe,0"
 expect_value UninstallString "\"$install_dir\\uninstall.exe\""
-echo "$uninstall_key: DisplayName, DisplayVersion, Publisher, DisplayIcon, UninstallString"
+echo "$uninstall_key: DisplayName, DisplayVersion, Publisher, URLInfoAbout, DisplayIcon," \
+  "UninstallString"
 
 # The installed program's resources: its icon's sizes, its version, its manifest's settings.
 # (icotool reads a PNG image in an icon from a file, not from a pipe.)
