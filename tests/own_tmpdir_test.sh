@@ -8,6 +8,9 @@
 set -euo pipefail
 tree=$1 scratch=$2
 own_tmpdir=$tree/scripts/own-tmpdir.sh
+# The rows run the helper as CI runs it, from outside any command's folder: run by the test
+# command, this test is inside one, which the helper would take over.
+unset LONGCALC_OWN_TMPDIR
 
 fail() {
   echo "FAIL: $*" >&2
