@@ -42,11 +42,13 @@ HUGE = 10**7
 # Vetted calls that Qt's bridge declares only from a release on: before it, no object has them.
 DECLARED_FROM = {("Text", "GetStringAtOffset"): (6, 8), ("Text", "ScrollSubstringTo"): (6, 8)}
 # The widget behind each named object of the window, whose name ends the object's identifier.
-WIDGETS = {("frame", "Form1"): "Form1", ("text", "число 1"): "Edit1", ("text", "число 2"): "Edit2",
-           ("text", "результат"): "Edit3", ("text", NOTES): "Edit4",
-           ("text", "предыдущий результат"): "Edit5", ("text", "веб-адрес"): "Memo1",
-           ("push button", "умножение"): "Button1", ("push button", "сложение"): "Button2",
-           ("push button", "очистить"): "Button3"}
+WIDGETS = {
+    (pyatspi.ROLE_FRAME, "Form1"): "Form1", (pyatspi.ROLE_TEXT, "число 1"): "Edit1",
+    (pyatspi.ROLE_TEXT, "число 2"): "Edit2", (pyatspi.ROLE_TEXT, "результат"): "Edit3",
+    (pyatspi.ROLE_TEXT, NOTES): "Edit4", (pyatspi.ROLE_TEXT, "предыдущий результат"): "Edit5",
+    (pyatspi.ROLE_TEXT, "веб-адрес"): "Memo1", (pyatspi.ROLE_PUSH_BUTTON, "умножение"): "Button1",
+    (pyatspi.ROLE_PUSH_BUTTON, "сложение"): "Button2",
+    (pyatspi.ROLE_PUSH_BUTTON, "очистить"): "Button3"}
 
 
 def answer(bus, obj, interface, method, signature="", *args, timeout=QUERY_TIMEOUT_MS):
@@ -144,7 +146,7 @@ def accessible_ids_as_declared(test, calc, bus):
     # name: the window's own objects all have one.
     ids, parents = {}, {}
     for obj in [calc.app, calc.frame] + calc.all():
-        label = (obj.getRoleName(), obj.name)
+        label = (obj.getRole(), obj.name)
         got = answer(bus, obj, ATSPI + "Accessible", "GetAccessibleId")
         if "GetAccessibleId" not in declared_by(bus, obj).methods[ATSPI + "Accessible"]:
             test.assertEqual(got, ("error", ERROR + "UnknownMethod"), label)
