@@ -320,7 +320,9 @@ class AtSpiTest(unittest.TestCase):
 
     def test_scrolling_to_a_substring_shows_it(self):
         # A line edit shows a stretch of its text around the caret; the characters out of view
-        # lie left or right of the field. Scrolling to a range shows its first character.
+        # lie left or right of the field. Scrolling to a range shows its first character: the
+        # middle of its box within the field (the last one shown reaches a pixel past the
+        # field's right edge).
         name = "число 1"
         self.calc.type_into(name, digits(SCROLLED))
         field = self.calc.field(name)
@@ -338,7 +340,7 @@ class AtSpiTest(unittest.TestCase):
             pump(0.1)  # painted
             left, _, char_width, _ = bus.call(field, "Text", "GetCharacterExtents", "iu", offset,
                                               pyatspi.DESKTOP_COORDS)
-            return char_width > 0 and x <= left and left + char_width <= x + width
+            return char_width > 0 and x <= left + char_width // 2 < x + width
 
         for row, (start, end, scroll_type, caret, expected) in SCROLLS.items():
             with self.subTest(row=row):
