@@ -409,6 +409,13 @@ class VettedTest(unittest.TestCase):
                     got = answer(bus, obj, PROPERTIES, "Get", "ss", interface, name)
                     if got[0] != "reply":
                         unanswered.append("%s %s.%s: %r" % (label, interface, name, got))
+                # GetAll leaves out a property it has no value for.
+                got = answer(bus, obj, PROPERTIES, "GetAll", "s", interface)
+                missing = set(declared.properties[interface]) - set(
+                    got[1][0] if got[0] == "reply" else ())
+                if missing:
+                    unanswered.append("%s %s GetAll without %s: %r" % (
+                        label, interface, sorted(missing), got[:2]))
         self.assertEqual(unanswered, [])
 
 
