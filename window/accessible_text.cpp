@@ -153,14 +153,9 @@ int AccessibleText::offsetAtPoint(const QPoint& point) const {
   return units < 0 ? -1 : Points(Whole(), units);
 }
 
-void AccessibleText::scrollToSubstring(int startIndex, int endIndex) {
+void AccessibleText::scrollToSubstring(int startIndex, int /*endIndex*/) {
   const QString whole = Whole();
-  const int count = CodePointCount(whole);
-  const int start = std::clamp(startIndex, 0, count);
-  // The end first: a control scrolls only as far as its caret, which stands before the
-  // character it is at, so the range's first character comes into view only with the end.
-  ScrollTo(UnitsOf(whole, std::clamp(endIndex, std::min(start + 1, count), count)));
-  ScrollTo(UnitsOf(whole, start));
+  ScrollTo(UnitsOf(whole, std::clamp(startIndex, 0, CodePointCount(whole))));
 }
 
 QString AccessibleText::attributes(int offset, int* startOffset, int* endOffset) const {
