@@ -145,9 +145,13 @@ constexpr CoordinatesArgument kCoordinatesArguments[] = {
     {"Text", "GetRangeExtents", 2},     {"Text", "GetBoundedRanges", 4},
 };
 constexpr uint kLastCoordinates = kParentCoordinates;
-// AT-SPI's text boundaries run from character (0) to line end (6), its clip types to both (3).
+// AT-SPI's text boundaries run from character (0) to line end (6), its text granularities from
+// character (0) to paragraph (4), its clip types to both (3), its scroll types from top left (0)
+// to anywhere (6).
 constexpr uint kLastBoundary = 6;
+constexpr uint kLastGranularity = 4;
 constexpr uint kLastClip = 3;
+constexpr uint kLastScrollType = 6;
 
 QString Error(const char* name) { return QLatin1String(kError) + QLatin1String(name); }
 
@@ -301,6 +305,7 @@ class AtSpiGuard final : public QDBusVirtualObject {
     if (property == QLatin1String("Accessible.Description")) {
       return iface.text(QAccessible::Description);
     }
+    if (property == QLatin1String("Accessible.HelpText")) return iface.text(QAccessible::Help);
     if (property == QLatin1String("Accessible.ChildCount")) return iface.childCount();
     if (property == QLatin1String("Accessible.Parent")) return Reference(iface.parent());
     if (property == QLatin1String("Application.ToolkitName")) return QStringLiteral("Qt");
@@ -443,6 +448,12 @@ class AtSpiGuard final : public QDBusVirtualObject {
         in.at(1).toUInt() > kLastBoundary) {
       return QStringLiteral("No text boundary %1").arg(in.at(1).toUInt());
     }
+    if (call == QLatin1String("Text.GetStringAtOffset") && in.at(1).toUInt() > kLastGranularity) {
+      return QStringLiteral("No text granularity %1").arg(in.at(1).toUInt());
+    }
+    if (call == QLatin1String("Text.ScrollSubstringTo") && in.at(2).toUInt() > kLastScrollType) {
+      return QStringLiteral("No scroll type %1").arg(in.at(2).toUInt());
+    }
     if (call == QLatin1String("Text.GetBoundedRanges") &&
         (in.at(5).toUInt() > kLastClip || in.at(6).toUInt() > kLastClip)) {
       return QStringLiteral("No clip type %1").arg(std::max(in.at(5).toUInt(), in.at(6).toUInt()));
@@ -465,6 +476,8 @@ class AtSpiGuard final : public QDBusVirtualObject {
       if (index >= 0 && index < iface.childCount()) return std::nullopt;
       return QList<QVariant>{Reference(nullptr)};
     }
+    // Declared with a string reply, which the bridge sends in a variant.
+    if (call == QLatin1String("Accessible.GetAccessibleId")) return QList<QVariant>{IdOf(&iface)};
     if (call == QLatin1String("Component.GetExtents")) {
       return QList<QVariant>{QVariant::fromValue(Place(iface, in.at(0).toUInt()))};
     }
@@ -554,6 +567,25 @@ class AtSpiGuard final : public QDBusVirtualObject {
       return QList<QVariant>{int(character.value(0, 0))};
     }
     return std::nullopt;
+  }
+
+  // The identifier the bridge gives an object: the one its interface names, or else the names of
+  // its objects from the application down, each object's class where it has no name, an
+  // interface without an object adding an empty one.
+  static QString IdOf(QAccessibleInterface* iface) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (const QString named = iface->text(QAccessible::Identifier); !named.isEmpty()) return named;
+#endif
+    QString id;
+    for (; iface != nullptr; iface = iface->parent()) {
+      if (!id.isEmpty()) id.prepend(u'.');
+      if (const QObject* object = iface->object()) {
+        id.prepend(object->objectName().isEmpty()
+                       ? QString::fromLatin1(object->metaObject()->className())
+                       : object->objectName());
+      }
+    }
+    return id;
   }
 
   static QRect Place(QAccessibleInterface& iface, uint coordinates) {

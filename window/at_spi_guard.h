@@ -20,16 +20,19 @@ namespace longcalc {
 //   name replies with the method's bare value, or kills the program; Set of EditableText's
 //   "TextContents" puts the interface's name in the field; Set of Application's "Id" never
 //   replies; GetAll reads past the end of its arguments;
-// - a call it has no answer for, an action past an object's actions or an interface the object
-//   has not, is refused as an unknown object, and EditableText.CopyText replies (b) where it is
-//   declared with no reply.
+// - a call it has no answer for, an action past an object's actions, a text granularity that is
+//   not there (Text.GetStringAtOffset, declared from Qt 6.8) or an interface the object has not,
+//   is refused as an unknown object, and EditableText.CopyText replies (b) where it is declared
+//   with no reply;
+// - Accessible.GetAccessibleId, declared from Qt 6.8 with a string reply, replies with the
+//   string in a variant, (v).
 // Once the bridge has put its object on the accessibility bus, a guard takes its place there and
 // answers from an allow-list, reading what each object declares from the bridge's introspection
 // at run time (which differs between Qt releases):
 // - a path that names no object is refused as UnknownObject; an interface the object does not
 //   declare as UnknownInterface, a method it does not declare as UnknownMethod, arguments of
-//   other types than declared, a kind of coordinates, text boundary, clip type or action index
-//   that is not there as InvalidArgs;
+//   other types than declared, a kind of coordinates, text boundary, text granularity, clip type,
+//   scroll type or action index that is not there as InvalidArgs;
 // - Properties.Get, GetAll and Set are answered by the guard alone, from the window's accessible
 //   interfaces, for the declared properties only, each of its declared type; any other name is
 //   refused as UnknownProperty, Set of a read-only property as PropertyReadOnly;

@@ -7,7 +7,8 @@
 // declared but neither here nor answered by the guard is refused as not supported; a new Qt
 // release that declares more shows it in tests/at_spi_hostile_test.py.
 // Every test named here is a test_ method of tests/at_spi_hostile_test.py or tests/at_spi_test.py,
-// which tests/at_spi_hostile_test.py checks.
+// which tests/at_spi_hostile_test.py checks. Some calls are declared only from Qt 6.8 on
+// (DECLARED_FROM in tests/at_spi_hostile_test.py).
 
 namespace longcalc {
 
@@ -56,6 +57,8 @@ inline constexpr VettedCall kVettedCalls[] = {
     {"Text", "GetTextBeforeOffset", "test_every_text_query_at_every_offset_answers"},
     {"Text", "GetTextAtOffset", "test_every_text_query_at_every_offset_answers"},
     {"Text", "GetTextAfterOffset", "test_every_text_query_at_every_offset_answers"},
+    // The guard refuses a granularity past paragraph.
+    {"Text", "GetStringAtOffset", "test_every_text_query_at_every_offset_answers"},
     {"Text", "GetAttributeValue", "test_vetted_calls_reply_as_declared"},
     {"Text", "GetAttributes", "test_vetted_calls_reply_as_declared"},
     {"Text", "GetDefaultAttributes", "test_vetted_calls_reply_as_declared"},
@@ -67,6 +70,8 @@ inline constexpr VettedCall kVettedCalls[] = {
     {"Text", "SetSelection", "test_vetted_calls_reply_as_declared"},
     {"Text", "GetAttributeRun", "test_attribute_runs_cover_the_text"},
     {"Text", "GetDefaultAttributeSet", "test_vetted_calls_reply_as_declared"},
+    // The guard refuses a scroll type past anywhere; the bridge passes on the range alone.
+    {"Text", "ScrollSubstringTo", "test_scrolling_to_a_substring_shows_it"},
     {"EditableText", "SetTextContents", "test_vetted_calls_reply_as_declared"},
     {"EditableText", "CutText", "test_vetted_calls_reply_as_declared"},
     {"EditableText", "DeleteText", "test_vetted_calls_reply_as_declared"},

@@ -101,11 +101,12 @@ class HostileClient:
         self.declared = {}
         self.objects = []
         self.fields = {}
+        self.buttons = set()  # paths
 
     # The window's objects, walked again now and then: an announcement joins after a
     # calculation.
     def walk(self, app):
-        objects, fields = [], {}
+        objects, fields, buttons = [], {}, set()
 
         def visit(obj, depth):
             if obj is None or depth > 20:
@@ -113,11 +114,14 @@ class HostileClient:
             objects.append((obj.path, obj.getRoleName(), obj.name))
             if obj.getRole() == pyatspi.ROLE_TEXT and obj.name in FIELDS + (MEMO,):
                 fields[obj.name] = obj.path
+            # By role: the role's name is "push button" in Qt 6.4 and "button" in Qt 6.8.
+            if obj.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                buttons.add(obj.path)
             for child in obj:
                 visit(child, depth + 1)
 
         visit(app, 0)
-        self.objects, self.fields = objects, fields
+        self.objects, self.fields, self.buttons = objects, fields, buttons
         for path, _, _ in objects:
             if path not in self.declared:
                 xml = self.raw(path, "org.freedesktop.DBus.Introspectable", "Introspect",
@@ -398,7 +402,7 @@ class HostileClient:
                 if not self.alive():
                     wrong = "the program died"
                 if wrong is None and texts is not None:
-                    pressed = call == "Action.DoAction" and error is None and "push button" in label
+                    pressed = call == "Action.DoAction" and error is None and path in self.buttons
                     now = self.settled_texts() if pressed else self.texts()
                     allowed = set(now) if pressed else (
                         {n for n, p in self.fields.items() if p == path} if call in EDITS

@@ -39,6 +39,16 @@ NOTES = "для заметок"
 # A text field's geometry answers this fast however much it holds: what it shows is measured.
 GEOMETRY_TIME = 0.25
 HUGE = 10**7
+# Vetted calls that Qt's bridge declares only from a release on: before it, no object has them.
+DECLARED_FROM = {("Text", "GetStringAtOffset"): (6, 8), ("Text", "ScrollSubstringTo"): (6, 8)}
+# The widget behind each named object of the window, whose name ends the object's identifier.
+WIDGETS = {
+    (pyatspi.ROLE_FRAME, "Form1"): "Form1", (pyatspi.ROLE_TEXT, "число 1"): "Edit1",
+    (pyatspi.ROLE_TEXT, "число 2"): "Edit2", (pyatspi.ROLE_TEXT, "результат"): "Edit3",
+    (pyatspi.ROLE_TEXT, NOTES): "Edit4", (pyatspi.ROLE_TEXT, "предыдущий результат"): "Edit5",
+    (pyatspi.ROLE_TEXT, "веб-адрес"): "Memo1", (pyatspi.ROLE_PUSH_BUTTON, "умножение"): "Button1",
+    (pyatspi.ROLE_PUSH_BUTTON, "сложение"): "Button2",
+    (pyatspi.ROLE_PUSH_BUTTON, "очистить"): "Button3"}
 
 
 def answer(bus, obj, interface, method, signature="", *args, timeout=QUERY_TIMEOUT_MS):
@@ -52,6 +62,14 @@ def answer(bus, obj, interface, method, signature="", *args, timeout=QUERY_TIMEO
         if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT):
             return ("no reply",)
         return ("error", Gio.DBusError.get_remote_error(error) or error.message)
+
+
+def declared_by(bus, obj):
+    return Declared(answer(bus, obj, "org.freedesktop.DBus.Introspectable", "Introspect")[1][0])
+
+
+def qt_release(calc):
+    return tuple(int(part) for part in calc.app.get_toolkit_version().split(".")[:2])
 
 
 def alive(calc):
@@ -108,6 +126,45 @@ def refused_with(error, role, interface, method, signature="", *args, name=None)
                          ("error", ERROR + error))
         test.assertTrue(alive(calc))
     return check
+
+
+def refused_where_declared(error, role, interface, method, signature="", *args):
+    # A call that the object does not declare, on a Qt release before the one that does, is
+    # refused as a method it has not.
+    def check(test, calc, bus):
+        for obj in calc.all(role):
+            with test.subTest(object=obj.name):
+                declared = method in declared_by(bus, obj).methods.get(ATSPI + interface, {})
+                test.assertEqual(answer(bus, obj, ATSPI + interface, method, signature, *args),
+                                 ("error", ERROR + (error if declared else "UnknownMethod")))
+                test.assertTrue(alive(calc))
+    return check
+
+
+def accessible_ids_as_declared(test, calc, bus):
+    # An object's identifier names the objects from the window down to it, each by its widget's
+    # name: the window's own objects all have one.
+    ids, parents = {}, {}
+    for obj in [calc.app, calc.frame] + calc.all():
+        label = (obj.getRole(), obj.name)
+        got = answer(bus, obj, ATSPI + "Accessible", "GetAccessibleId")
+        if "GetAccessibleId" not in declared_by(bus, obj).methods[ATSPI + "Accessible"]:
+            test.assertEqual(got, ("error", ERROR + "UnknownMethod"), label)
+            continue
+        test.assertEqual((got[0], got[2]), ("reply", "(s)"), "%r: %r" % (label, got))
+        test.assertNotEqual(got[1][0], "", label)
+        ids[obj.path] = got[1][0]
+        parents[obj.path] = (label, obj.parent.path if obj.parent else None)
+    if not ids:
+        return
+    found = {}
+    for path, (label, parent) in parents.items():
+        if parent in ids and parent != calc.app.path:
+            with test.subTest(object=label):
+                test.assertTrue(ids[path].startswith(ids[parent] + "."), (ids[path], ids[parent]))
+        if label in WIDGETS:
+            found[label] = ids[path].rsplit(".", 1)[-1]
+    test.assertEqual(found, WIDGETS)
 
 
 def method_names_are_no_properties(test, calc, bus):
@@ -234,6 +291,13 @@ FAULTS = {
         method_names_are_no_properties),
     "copy_text_reply": (
         "EditableText.CopyText replied (b), declared with no reply", copy_text_replies_as_declared),
+    "accessible_id_reply": (
+        "Accessible.GetAccessibleId replied with the identifier in a variant, (v), declared (s)",
+        accessible_ids_as_declared),
+    "string_of_no_granularity": (
+        "Text.GetStringAtOffset(0, 5), a granularity there is not, was refused as an unknown "
+        "object", refused_where_declared("InvalidArgs", pyatspi.ROLE_TEXT, "Text",
+                                         "GetStringAtOffset", "iu", 0, 5)),
     "huge_text_geometry": (
         "Geometry calls on a field of 10^7 characters took seconds, with the window busy",
         huge_text_geometry),
@@ -314,7 +378,9 @@ class VettedTest(unittest.TestCase):
         self.assertEqual(got, ("reply", (True,), "(b)"))
         wait_for(lambda: text_of(calc.field("результат")) == "5536", 10, "the sum")
         made.add(("Action", "DoAction"))
-        self.assertEqual({(i, m) for i, m, _ in vetted_calls()} - made, set())
+        qt = qt_release(calc)
+        self.assertEqual({(i, m) for i, m, _ in vetted_calls()
+                          if DECLARED_FROM.get((i, m), qt) <= qt} - made, set())
 
 
     def test_every_declared_call_is_answered(self):
@@ -343,6 +409,13 @@ class VettedTest(unittest.TestCase):
                     got = answer(bus, obj, PROPERTIES, "Get", "ss", interface, name)
                     if got[0] != "reply":
                         unanswered.append("%s %s.%s: %r" % (label, interface, name, got))
+                # GetAll leaves out a property it has no value for.
+                got = answer(bus, obj, PROPERTIES, "GetAll", "s", interface)
+                missing = set(declared.properties[interface]) - set(
+                    got[1][0] if got[0] == "reply" else ())
+                if missing:
+                    unanswered.append("%s %s GetAll without %s: %r" % (
+                        label, interface, sorted(missing), got[:2]))
         self.assertEqual(unanswered, [])
 
 

@@ -7,6 +7,7 @@ import unittest
 import pyatspi
 from gi.repository import Atspi, Gio, GLib
 
+from at_spi_hostile_client import Declared
 from desktop_probe import (FIELDS, MEMO, TOO_LONG_FOR_A_PRODUCT, Bus, Calculator, digits, pump,
                            text_of, wait_for)
 from arithmetic_constants import PRODUCT_TOO_LONG
@@ -22,6 +23,43 @@ BOUNDARIES = {
     "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
     "line end": pyatspi.TEXT_BOUNDARY_LINE_END,
 }
+# Each granularity, and the boundary that gives the same piece of text, where there is one.
+GRANULARITIES = {
+    "char": (Atspi.TextGranularity.CHAR, pyatspi.TEXT_BOUNDARY_CHAR),
+    "word": (Atspi.TextGranularity.WORD, pyatspi.TEXT_BOUNDARY_WORD_START),
+    "sentence": (Atspi.TextGranularity.SENTENCE, pyatspi.TEXT_BOUNDARY_SENTENCE_START),
+    "line": (Atspi.TextGranularity.LINE, pyatspi.TEXT_BOUNDARY_LINE_START),
+    "paragraph": (Atspi.TextGranularity.PARAGRAPH, None),
+}
+SCROLL_ANYWHERE = int(Atspi.ScrollType.ANYWHERE)
+SCROLLED = 200  # digits, far more than the field shows
+# Each row: a range to scroll to, its scroll type, where the caret stands before (so that the
+# character is out of view) and the character then shown, or None where the call is refused.
+SCROLLS = {
+    "the first character": (0, 1, SCROLL_ANYWHERE, SCROLLED, 0),
+    "the last character": (SCROLLED - 1, SCROLLED, SCROLL_ANYWHERE, 0, SCROLLED - 1),
+    "one in the middle": (100, 101, int(Atspi.ScrollType.TOP_LEFT), 0, 100),
+    "a reversed range": (150, 10, SCROLL_ANYWHERE, 0, 150),
+    "an empty range": (120, 120, int(Atspi.ScrollType.LEFT_EDGE), 0, 120),
+    "a range from before the text": (-2**31, 5, SCROLL_ANYWHERE, SCROLLED, 0),
+    "a range past the text": (2**31 - 1, 2**31 - 1, SCROLL_ANYWHERE, 0, SCROLLED - 1),
+    "a scroll type past anywhere": (0, 1, SCROLL_ANYWHERE + 1, SCROLLED, None),
+    "the largest scroll type": (0, 1, 2**32 - 1, SCROLLED, None),
+}
+
+
+def declares(bus, obj, interface, method):
+    xml = bus.call_on(obj, "org.freedesktop.DBus.Introspectable", "Introspect")[0]
+    return method in Declared(xml).methods.get("org.a11y.atspi." + interface, {})
+
+
+def remote_error(call):
+    """The D-Bus error a call raises, or None where it replies."""
+    try:
+        call()
+    except GLib.Error as error:
+        return Gio.DBusError.get_remote_error(error)
+    return None
 
 
 class AtSpiTest(unittest.TestCase):
@@ -239,10 +277,33 @@ class AtSpiTest(unittest.TestCase):
         self.calc.press("умножение")
         wait_for(lambda: text_of(self.calc.field("результат")) != "0", 60, "the product")
         self.calc.type_into("для заметок", "see 12 345. Then 6")
+        bus = Bus()
         for obj in self.calc.all(pyatspi.ROLE_TEXT):
             text = obj.queryText()
             whole = text_of(obj)
+            # Declared from Qt 6.8 on; before, a method the object has not.
+            strings = declares(bus, obj, "Text", "GetStringAtOffset")
+            if not strings:
+                self.assertEqual(remote_error(lambda: bus.call(obj, "Text", "GetStringAtOffset",
+                                                               "iu", 0, 0)),
+                                 "org.freedesktop.DBus.Error.UnknownMethod")
             for offset in range(len(whole) + 1):
+                for granularity_name, (granularity, boundary) in GRANULARITIES.items():
+                    if not strings:
+                        break
+                    with self.subTest(field=obj.name, offset=offset,
+                                      granularity=granularity_name):
+                        at, start, end = bus.call(obj, "Text", "GetStringAtOffset", "iu", offset,
+                                                  int(granularity))
+                        self.assertEqual(at, whole[start:end])
+                        if granularity == Atspi.TextGranularity.CHAR:
+                            self.assertEqual(at, whole[offset:offset + 1])
+                        elif offset < len(whole):
+                            self.assertLessEqual(start, offset)
+                            self.assertLess(offset, end)
+                        if boundary is not None:
+                            self.assertEqual((at, start, end),
+                                             tuple(text.getTextAtOffset(offset, boundary)))
                 for boundary_name, boundary in BOUNDARIES.items():
                     with self.subTest(field=obj.name, offset=offset, boundary=boundary_name):
                         # A program that spins on a query answers nothing: the call times out
@@ -256,6 +317,45 @@ class AtSpiTest(unittest.TestCase):
                         elif offset < len(whole):
                             self.assertLessEqual(start, offset)
                             self.assertLess(offset, end)
+
+    def test_scrolling_to_a_substring_shows_it(self):
+        # A line edit shows a stretch of its text around the caret; the characters out of view
+        # lie left or right of the field. Scrolling to a range shows its first character: the
+        # middle of its box within the field (the last one shown reaches a pixel past the
+        # field's right edge).
+        name = "число 1"
+        self.calc.type_into(name, digits(SCROLLED))
+        field = self.calc.field(name)
+        bus = Bus()
+        if not declares(bus, field, "Text", "ScrollSubstringTo"):
+            # Declared from Qt 6.8 on; before, a method the object has not.
+            self.assertEqual(remote_error(lambda: bus.call(field, "Text", "ScrollSubstringTo",
+                                                           "iiu", 0, 1, SCROLL_ANYWHERE)),
+                             "org.freedesktop.DBus.Error.UnknownMethod")
+            return
+        whole = text_of(field)
+        x, _, width, _ = Calculator.extents(field)
+
+        def shown(offset):
+            pump(0.1)  # painted
+            left, _, char_width, _ = bus.call(field, "Text", "GetCharacterExtents", "iu", offset,
+                                              pyatspi.DESKTOP_COORDS)
+            return char_width > 0 and x <= left + char_width // 2 < x + width
+
+        for row, (start, end, scroll_type, caret, expected) in SCROLLS.items():
+            with self.subTest(row=row):
+                self.assertEqual(bus.call(field, "Text", "SetCaretOffset", "i", caret), (True,))
+                if expected is None:
+                    self.assertEqual(remote_error(lambda: bus.call(
+                        field, "Text", "ScrollSubstringTo", "iiu", start, end, scroll_type)),
+                                     "org.freedesktop.DBus.Error.InvalidArgs")
+                    self.assertEqual(field.queryText().caretOffset, caret)
+                    continue
+                self.assertFalse(shown(expected), "shown before the call")
+                self.assertEqual(bus.call(field, "Text", "ScrollSubstringTo", "iiu", start, end,
+                                          scroll_type), (True,))
+                self.assertTrue(shown(expected))
+                self.assertEqual(text_of(field), whole)
 
     def test_attribute_runs_cover_the_text(self):
         self.calc.type_into("число 1", "5535")

@@ -180,6 +180,23 @@ def copy_text_reply(calc, bus):
     return answer != "reply ()", answer
 
 
+def accessible_id_reply(calc, bus):
+    field = calc.field("число 1")
+    try:
+        reply = bus.connection.call_sync(field.app.bus_name, field.path, atspi("Accessible"),
+                                         "GetAccessibleId", None, None, Gio.DBusCallFlags.NONE,
+                                         QUERY_TIMEOUT_MS)
+    except GLib.Error as error:
+        return False, "error %s" % (Gio.DBusError.get_remote_error(error) or error.message)
+    return reply.get_type_string() != "(s)", "reply %r, of type %s" % (reply.unpack(),
+                                                                       reply.get_type_string())
+
+
+def string_of_no_granularity(calc, bus):
+    answer = answer_to(bus, calc.field("число 1"), atspi("Text"), "GetStringAtOffset", "iu", 0, 5)
+    return answer == "error org.freedesktop.DBus.Error.UnknownObject", answer
+
+
 # Each row: the fault, the check that shows it, and the Qt releases measured without it, where the
 # row expects the bridge to answer right. On any other release the row expects the fault.
 FAULTS = {
@@ -224,6 +241,14 @@ FAULTS = {
         action_past_the_actions, ()),
     "copy_text_reply": (
         "EditableText.CopyText, declared with no reply, replies", copy_text_reply, ()),
+    # Qt 6.4.2 has no GetAccessibleId: refused, as any call it has no answer for, as an unknown
+    # object.
+    "accessible_id_reply": (
+        "Accessible.GetAccessibleId, declared (s), replies (v)", accessible_id_reply, ("6.4.2",)),
+    # Qt 6.4.2 has no GetStringAtOffset, and refuses it so whatever its arguments.
+    "string_of_no_granularity": (
+        "Text.GetStringAtOffset(0, 5), a granularity there is not, is refused as an unknown "
+        "object", string_of_no_granularity, ()),
 }
 
 
