@@ -33,7 +33,8 @@ dpkg-deb --root-owner-group -b "$package" "$scratch/scratch-test.deb" >/dev/null
 rows=(
   "a folder left by a program, as GMP's configure leaves one|0|mktemp -d >\"\$scratch/left\""
   "a file left by lintian|0|lintian \"\$scratch/scratch-test.deb\" >/dev/null 2>&1 || true;
-    ls -d \"\$TMPDIR\"/mldbm-elf-* >\"\$scratch/left\""
+    ls -d \"\$TMPDIR\"/mldbm-elf-* >\"\$scratch/left\" 2>/dev/null ||
+    echo \"lintian leaves nothing\" >\"\$scratch/left\""
   "a command that fails|3|mktemp >\"\$scratch/left\"; exit 3"
   "a command stopped by a signal|143|mktemp >\"\$scratch/left\"; kill -TERM \$\$; sleep 30"
   "a command that runs another under its own folder|0|
@@ -55,6 +56,14 @@ for row in "${rows[@]}"; do
   # started by another has no folder of its own.
   left=$(cat "$scratch/left" 2>/dev/null || true)
   [ -n "$left" ] || fail "$name: the command left nothing behind to remove"
+  # Debian 12's lintian leaves its file; Debian 13's leaves none, and the row then only checks
+  # that the temporary folder stays as it was.
+  if [ "$left" = "lintian leaves nothing" ]; then
+    [ "$after" = "$before" ] ||
+      fail "$name: the temporary folder gains files"
+    echo "$name: this lintian leaves nothing, the temporary folder as before"
+    continue
+  fi
   while read -r path; do
     case $path in
       "$scratch/system-tmp/longcalc-run."*)

@@ -178,8 +178,21 @@ echo "the README's manual page lines show longcalc(1)"
 before=$(comm -13 <(echo "$before_manual") <(packages) | sort -u - <(echo "$before"))
 as_user "$package_removal" >"$work/package-removal.log" 2>&1 ||
   fail "the README's package removal: $(tail -n 30 "$work/package-removal.log")"
-left=$(comm -3 <(echo "$before") <(packages) | tr -d '\t' | tr '\n' ' ')
-[ -z "$left" ] || fail "the README's package removal leaves the packages other than before the" \
-  "install (and man-db): $left"
-echo "the README's package removal leaves the packages as before the install"
+after=$(packages)
+gone=$(comm -23 <(echo "$before") <(echo "$after") | tr '\n' ' ')
+[ -z "$gone" ] || fail "the README's package removal removes packages that were there before: $gone"
+# apt keeps a package that one installed before recommends, and what it needs: Debian 13's Qt GUI
+# library recommends qt6-wayland, which the package recommends too. Any other is left over.
+echo "$before" >"$work/packages-before.txt"
+kept=$(python3 "$tree/tests/recommended_closure.py" "$root/var/lib/dpkg" "$work/packages-before.txt")
+added=$(comm -13 <(echo "$before") <(echo "$after"))
+left=$(comm -23 <(echo "$added") <(echo "$kept") | tr '\n' ' ')
+[ -z "$left" ] || fail "the README's package removal leaves packages other than before the" \
+  "install (and man-db) that apt could remove: $left"
+if [ -n "$added" ]; then
+  echo "the README's package removal leaves the packages as before the install, but for those" \
+    "that packages there before recommend: $(echo "$added" | tr '\n' ' ')"
+else
+  echo "the README's package removal leaves the packages as before the install"
+fi
 echo "the new user's machine now takes $(du -sxh "$root" | cut -f1)"

@@ -80,11 +80,17 @@ echo "lintian: ${lintian_report:-no tags}"
 ! grep -q ' hardening-' <<<"$lintian_report" || fail "lintian finds the binary not hardened"
 # What hardening-check looks for: a position-independent executable, bound at once, with
 # read-only relocations and a stack protector.
+# Each tool's output is read whole first: grep -q stops at its first match, and under pipefail the
+# tool's death by the broken pipe would fail the check (nm -D lists some 700 symbols).
 binary=$unpacked/usr/bin/longcalc
-readelf -h "$binary" | grep -q 'Type: *DYN' || fail "the binary is not position-independent"
-readelf -d "$binary" | grep -qE 'FLAGS.*\bNOW\b' || fail "the binary is not linked with -z now"
-readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary is not linked with -z relro"
-nm -D "$binary" | grep -q __stack_chk_fail || fail "the binary has no stack protector"
+header=$(readelf -h "$binary")
+dynamic=$(readelf -d "$binary")
+segments=$(readelf -lW "$binary")
+symbols=$(nm -D "$binary")
+grep -q 'Type: *DYN' <<<"$header" || fail "the binary is not position-independent"
+grep -qE 'FLAGS.*\bNOW\b' <<<"$dynamic" || fail "the binary is not linked with -z now"
+grep -q GNU_RELRO <<<"$segments" || fail "the binary is not linked with -z relro"
+grep -q __stack_chk_fail <<<"$symbols" || fail "the binary has no stack protector"
 
 make_clean_debian "$(debian_release)" "$root" "$work/debootstrap.log" ||
   fail "no clean Debian to install into"
