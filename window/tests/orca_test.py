@@ -85,8 +85,11 @@ WALK = (
     Step("Shift+F10: the menu with its first item chosen", None, None, ("shift+F10",), None,
          "Вырезать Ctrl+X"),
     Step("Down: the next item", None, None, ("Down",), None, "Копировать Ctrl+C"),
+    # As the menu's window closes, Orca names the window the focus comes back to; Orca 48 at
+    # times presents it whole, title and banner, as it does a window that becomes active.
     Step("Escape: the field again", None, None, ("Escape",), "число 1",
-         ("Form1 | число 1 text | 0 selected", "число 1 text | 0 selected")),
+         ("Form1 | число 1 text | 0 selected", "число 1 text | 0 selected",
+          "Form1 frame сложение/умножение чисел | число 1 text | 0 selected")),
     Step("Tab from a selected field to a button: the button alone", None, "результат", ("Tab",),
          "умножение", "умножение button"),
     Step("Tab from a button to an empty field: its name alone", None, "сложение", ("Tab",),
