@@ -8,8 +8,8 @@
 set -euo pipefail
 tree=$1 scratch=$2
 own_tmpdir=$tree/scripts/own-tmpdir.sh
-# The rows run the helper as CI runs it, from outside any command's folder: run by the test
-# command, this test is inside one, which the helper would take over.
+# The rows run own-tmpdir.sh as CI runs it, from outside any command's folder: run by the test
+# command, this test is inside one, which own-tmpdir.sh would take over.
 unset LONGCALC_OWN_TMPDIR
 
 fail() {

@@ -23,8 +23,8 @@
 #include <optional>
 
 #include "accessible_text.h"
-#include "at_spi_introspection.h"
 #include "at_spi_vetted_calls.h"
+#include "declared_interfaces.h"
 
 namespace longcalc {
 namespace {

@@ -1,4 +1,4 @@
-#include "at_spi_introspection.h"
+#include "declared_interfaces.h"
 
 #include <QXmlStreamReader>
 
