@@ -11,14 +11,12 @@ clients run beside an editing one, the editing one watches the fields for all of
 import collections
 import random
 import time
-import xml.etree.ElementTree as ElementTree
 
 from gi.repository import Gio, GLib
 import pyatspi
 
-from desktop_probe import FIELDS, MEMO, QUERY_TIMEOUT_MS, pump
+from desktop_probe import ATSPI, FIELDS, MEMO, QUERY_TIMEOUT_MS, Declared, pump
 
-ATSPI = "org.a11y.atspi."
 PROPERTIES = "org.freedesktop.DBus.Properties"
 ERROR = "org.freedesktop.DBus.Error."
 # Interfaces of AT-SPI that no object of the window has, and names that are no interface at all.
@@ -60,26 +58,6 @@ def split_signature(signature):
         types.append(signature[at:end])
         at = end
     return types
-
-
-class Declared:
-    """What an object's introspection declares: interfaces, their methods with in- and
-    out-signatures, and their properties with type and whether they can be set."""
-
-    def __init__(self, xml):
-        self.methods, self.properties = {}, {}
-        for interface in ElementTree.fromstring(xml).iter("interface"):
-            name = interface.get("name")
-            if not name.startswith(ATSPI):
-                continue
-            self.methods[name] = {
-                m.get("name"): (
-                    "".join(a.get("type") for a in m.iter("arg")
-                            if a.get("direction", "in") == "in"),
-                    "".join(a.get("type") for a in m.iter("arg") if a.get("direction") == "out"))
-                for m in interface.iter("method")}
-            self.properties[name] = {p.get("name"): (p.get("type"), "write" in p.get("access"))
-                                     for p in interface.iter("property")}
 
 
 class Fault(Exception):

@@ -27,8 +27,8 @@ import unittest
 from gi.repository import Gio, GLib
 import pyatspi
 
-from at_spi_hostile_client import ATSPI, ERROR, PROPERTIES, Declared, HostileClient
-from desktop_probe import QUERY_TIMEOUT_MS, Bus, Calculator, pump, text_of, wait_for
+from at_spi_hostile_client import ERROR, PROPERTIES, HostileClient
+from desktop_probe import ATSPI, QUERY_TIMEOUT_MS, Bus, Calculator, pump, text_of, wait_for
 
 PROGRAM = None
 SECONDS = float(os.environ.get("LONGCALC_HOSTILE_SECONDS", "0")) or None
@@ -62,10 +62,6 @@ def answer(bus, obj, interface, method, signature="", *args, timeout=QUERY_TIMEO
         if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT):
             return ("no reply",)
         return ("error", Gio.DBusError.get_remote_error(error) or error.message)
-
-
-def declared_by(bus, obj):
-    return Declared(answer(bus, obj, "org.freedesktop.DBus.Introspectable", "Introspect")[1][0])
 
 
 def qt_release(calc):
@@ -134,7 +130,7 @@ def refused_where_declared(error, role, interface, method, signature="", *args):
     def check(test, calc, bus):
         for obj in calc.all(role):
             with test.subTest(object=obj.name):
-                declared = method in declared_by(bus, obj).methods.get(ATSPI + interface, {})
+                declared = method in bus.declared(obj).methods.get(ATSPI + interface, {})
                 test.assertEqual(answer(bus, obj, ATSPI + interface, method, signature, *args),
                                  ("error", ERROR + (error if declared else "UnknownMethod")))
                 test.assertTrue(alive(calc))
@@ -145,10 +141,10 @@ def accessible_ids_as_declared(test, calc, bus):
     # An object's identifier names the objects from the window down to it, each by its widget's
     # name: the window's own objects all have one.
     ids, parents = {}, {}
-    for obj in [calc.app, calc.frame] + calc.all():
+    for obj in calc.every_object():
         label = (obj.getRole(), obj.name)
         got = answer(bus, obj, ATSPI + "Accessible", "GetAccessibleId")
-        if "GetAccessibleId" not in declared_by(bus, obj).methods[ATSPI + "Accessible"]:
+        if "GetAccessibleId" not in bus.declared(obj).methods[ATSPI + "Accessible"]:
             test.assertEqual(got, ("error", ERROR + "UnknownMethod"), label)
             continue
         test.assertEqual((got[0], got[2]), ("reply", "(s)"), "%r: %r" % (label, got))
@@ -322,6 +318,8 @@ for row, (row_fault, row_check) in FAULTS.items():
             lambda self, fault=row_fault, check=row_check: self.expect(fault, check))
 
 
+# Arguments a client sends in earnest: the first of everything, screen coordinates.
+PLAIN = {"i": 0, "u": 0, "s": "", "b": False, "d": 0.0}
 VETTED = re.compile(r'\{"(\w+)", "(\w+)", "(test_\w+)"\}')
 
 
@@ -346,19 +344,16 @@ class VettedTest(unittest.TestCase):
         calc.type_into("число 2", "1")
         calc.type_into(NOTES, "see 12 345")
         bus = Bus()
-        objects = [calc.app, calc.frame] + calc.all()
-        # Arguments a client sends in earnest: the first of everything, screen coordinates.
-        plain = {"i": 0, "u": 0, "s": "", "b": False, "d": 0.0}
+        objects = calc.every_object()
         made = set()
         for obj in objects:
-            xml = answer(bus, obj, "org.freedesktop.DBus.Introspectable", "Introspect")[1][0]
-            declared = Declared(xml)
+            declared = bus.declared(obj)
             for interface, method, _ in vetted_calls():
                 signature, out = declared.methods.get(ATSPI + interface, {}).get(method,
                                                                                   (None, None))
                 if signature is None or (interface, method) == ("Action", "DoAction"):
                     continue
-                args = [plain[t] for t in signature]
+                args = [PLAIN[t] for t in signature]
                 if (interface, method) == ("Accessible", "GetChildAtIndex") and obj.childCount:
                     args = [obj.childCount - 1]
                 with self.subTest(object=obj.getRoleName(), name=obj.name,
@@ -389,20 +384,18 @@ class VettedTest(unittest.TestCase):
         calc = Calculator(PROGRAM)
         self.addCleanup(calc.close)
         bus = Bus()
-        plain = {"i": 0, "u": 0, "s": "", "b": False, "d": 0.0}
         unanswered = []
-        for obj in [calc.app, calc.frame] + calc.all():
-            xml = answer(bus, obj, "org.freedesktop.DBus.Introspectable", "Introspect")[1][0]
-            declared = Declared(xml)
+        for obj in calc.every_object():
+            declared = bus.declared(obj)
             label = "%s %r" % (obj.getRoleName(), obj.name)
             for interface, methods in declared.methods.items():
                 for method, (signature, _) in methods.items():
-                    if set(signature) - set(plain):
+                    if set(signature) - set(PLAIN):
                         unanswered.append("%s %s.%s(%s): no plain arguments" % (
                             label, interface, method, signature))
                         continue
                     got = answer(bus, obj, interface, method, signature,
-                                 *[plain[t] for t in signature])
+                                 *[PLAIN[t] for t in signature])
                     if got[0] != "reply" and got[1] != ERROR + "InvalidArgs":
                         unanswered.append("%s %s.%s: %r" % (label, interface, method, got))
                 for name in declared.properties[interface]:

@@ -7,13 +7,11 @@ changed unless the call was an edit. Usage: at_spi_sweep_test.py LONGCALC (run i
 import itertools
 import sys
 import unittest
-import xml.etree.ElementTree as ElementTree
 
 from gi.repository import Gio, GLib
 import pyatspi
 
-from desktop_probe import (FIELDS, MEMO, QUERY_TIMEOUT_MS, Bus, Calculator, pump, text_of,
-                           wait_for)
+from desktop_probe import ATSPI, FIELDS, MEMO, Bus, Calculator, pump, text_of, wait_for
 
 PROGRAM = None
 BIG = 2**31 - 1
@@ -69,19 +67,9 @@ class SweepTest(unittest.TestCase):
 
     def methods(self, obj):
         """(interface, method, in-signature) for each method the object declares."""
-        xml = self.bus.connection.call_sync(
-            obj.app.bus_name, obj.path, "org.freedesktop.DBus.Introspectable", "Introspect", None,
-            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, QUERY_TIMEOUT_MS).unpack()[0]
-        found = []
-        for interface in ElementTree.fromstring(xml).iter("interface"):
-            name = interface.get("name")
-            if not name.startswith("org.a11y.atspi."):
-                continue
-            for method in interface.iter("method"):
-                signature = "".join(a.get("type") for a in method.iter("arg")
-                                    if a.get("direction", "in") == "in")
-                found.append((name[len("org.a11y.atspi."):], method.get("name"), signature))
-        return found
+        return [(interface[len(ATSPI):], method, signature)
+                for interface, methods in self.bus.declared(obj).methods.items()
+                for method, (signature, _) in methods.items()]
 
     @staticmethod
     def count_for(obj, interface):
@@ -101,7 +89,7 @@ class SweepTest(unittest.TestCase):
         wait_for(lambda: text_of(self.calc.field("результат")) != "0", 5, "the sum")
         self.fields = {name: self.calc.field(name) for name in FIELDS + (MEMO,)}
         texts = self.snapshot()
-        objects = [self.calc.app, self.calc.frame] + self.calc.all()
+        objects = self.calc.every_object()
         calls = 0
         faults = []
         for obj in objects:

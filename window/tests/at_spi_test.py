@@ -7,7 +7,6 @@ import unittest
 import pyatspi
 from gi.repository import Atspi, Gio, GLib
 
-from at_spi_hostile_client import Declared
 from desktop_probe import (FIELDS, MEMO, TOO_LONG_FOR_A_PRODUCT, Bus, Calculator, digits, pump,
                            text_of, wait_for)
 from arithmetic_constants import PRODUCT_TOO_LONG
@@ -49,8 +48,7 @@ SCROLLS = {
 
 
 def declares(bus, obj, interface, method):
-    xml = bus.call_on(obj, "org.freedesktop.DBus.Introspectable", "Introspect")[0]
-    return method in Declared(xml).methods.get("org.a11y.atspi." + interface, {})
+    return method in bus.declared(obj).methods.get("org.a11y.atspi." + interface, {})
 
 
 def remote_error(call):

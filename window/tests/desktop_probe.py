@@ -5,6 +5,7 @@ driven through AT-SPI."""
 import os
 import subprocess
 import time
+import xml.etree.ElementTree as ElementTree
 
 import gi
 
@@ -18,6 +19,7 @@ from arithmetic_constants import MAX_PRODUCT_CHARS  # noqa: E402
 QUERY_TIMEOUT_MS = 2000
 Atspi.set_timeout(QUERY_TIMEOUT_MS, 10 * QUERY_TIMEOUT_MS)
 
+ATSPI = "org.a11y.atspi."
 FIELDS = ("число 1", "число 2", "результат", "для заметок", "предыдущий результат")
 MEMO = "веб-адрес"
 
@@ -47,6 +49,26 @@ def wait_for(condition, seconds=60, what="a condition"):
             return value
         pump(0.05)
     raise AssertionError("timed out waiting for " + what)
+
+
+class Declared:
+    """What an object's introspection declares: interfaces, their methods with in- and
+    out-signatures, and their properties with type and whether they can be set."""
+
+    def __init__(self, xml):
+        self.methods, self.properties = {}, {}
+        for interface in ElementTree.fromstring(xml).iter("interface"):
+            name = interface.get("name")
+            if not name.startswith(ATSPI):
+                continue
+            self.methods[name] = {
+                m.get("name"): (
+                    "".join(a.get("type") for a in m.iter("arg")
+                            if a.get("direction", "in") == "in"),
+                    "".join(a.get("type") for a in m.iter("arg") if a.get("direction") == "out"))
+                for m in interface.iter("method")}
+            self.properties[name] = {p.get("name"): (p.get("type"), "write" in p.get("access"))
+                                     for p in interface.iter("property")}
 
 
 class Calculator:
@@ -93,6 +115,10 @@ class Calculator:
         walk(self.frame)
         return found
 
+    def every_object(self):
+        """The application, its window and every object in the window."""
+        return [self.app, self.frame] + self.all()
+
     def named(self, name, role):
         for obj in self.all(role):
             if obj.name == name:
@@ -136,6 +162,10 @@ class Bus:
         """The reply's values, or the D-Bus error raised; a reply that takes longer than
         QUERY_TIMEOUT_MS raises GLib.Error with Gio.IOErrorEnum.TIMED_OUT."""
         return self.call_on(obj, "org.a11y.atspi." + interface, method, signature, *args)
+
+    def declared(self, obj):
+        """What the object declares in its introspection."""
+        return Declared(self.call_on(obj, "org.freedesktop.DBus.Introspectable", "Introspect")[0])
 
     def call_on(self, obj, interface, method, signature="", *args):
         """As call, on an interface named in full ("org.freedesktop.DBus.Properties")."""
