@@ -1,79 +1,29 @@
 #!/usr/bin/env python3
 """Prints the version resource of a Windows program, as Explorer's Details tab reads it.
 
-Reads the file's PE resource directory alone (no Windows, no Wine): the first RT_VERSION
-resource, its fixed part (file and product version, file flags and type) and every string of
-its StringFileInfo blocks. One field a line, "NAME: VALUE"; a string as "BLOCK/NAME: VALUE",
+Reads the file's resources through wrestool (icoutils; no Windows, no Wine): the first
+RT_VERSION resource, its fixed part (file and product version, file flags and type) and every
+string of its StringFileInfo blocks. One field a line, "NAME: VALUE"; a string as "BLOCK/NAME: VALUE",
 where BLOCK is its language and code page in hexadecimal, such as 040904B0.
 
 Usage: version-info.py FILE
 """
 import struct
+import subprocess
 import sys
-
-RT_VERSION = 16
 
 
 class NotAProgram(ValueError):
     pass
 
 
-def sections(data):
-    if data[:2] != b"MZ":
-        raise NotAProgram("no MZ header")
-    (pe,) = struct.unpack_from("<I", data, 0x3C)
-    if data[pe : pe + 4] != b"PE\0\0":
-        raise NotAProgram("no PE signature")
-    count, optional_size = struct.unpack_from("<2xH12xH", data, pe + 4)
-    optional = pe + 24
-    (magic,) = struct.unpack_from("<H", data, optional)
-    # The data directories follow the optional header's fixed fields, whose size depends on
-    # whether the program is 32- or 64-bit; the resource table is the third directory.
-    directories = optional + {0x10B: 96, 0x20B: 112}[magic]
-    resource_rva, _ = struct.unpack_from("<II", data, directories + 2 * 8)
-    table = []
-    for index in range(count):
-        header = optional + optional_size + 40 * index
-        size, rva, raw_size, raw = struct.unpack_from("<IIII", data, header + 8)
-        table.append((rva, max(size, raw_size), raw))
-    return resource_rva, table
-
-
-def file_offset(table, rva):
-    for start, size, raw in table:
-        if start <= rva < start + size:
-            return raw + rva - start
-    raise NotAProgram(f"RVA {rva:#x} is in no section")
-
-
-def version_resource(data):
-    resource_rva, table = sections(data)
-    if resource_rva == 0:
-        return None
-    base = file_offset(table, resource_rva)
-
-    def entries(directory):
-        named, numbered = struct.unpack_from("<12xHH", data, directory)
-        for index in range(named + numbered):
-            name, target = struct.unpack_from("<II", data, directory + 16 + 8 * index)
-            yield name, target
-
-    # Type, then name, then language: the first entry of each level below RT_VERSION.
-    level = base
-    for wanted in (RT_VERSION, None, None):
-        for name, target in entries(level):
-            if wanted is None or name == wanted:
-                break
-        else:
-            return None
-        if target & 0x80000000:
-            level = base + (target & 0x7FFFFFFF)
-        else:
-            level = base + target
-            break
-    rva, size = struct.unpack_from("<II", data, level)
-    start = file_offset(table, rva)
-    return data[start : start + size]
+def version_resource(path):
+    """The first version resource's bytes, as wrestool (icoutils) extracts them; None without."""
+    run = subprocess.run(["wrestool", "-x", "--raw", "-t", "16", path], capture_output=True)
+    # wrestool says what it cannot read, and still exits with 0.
+    if run.returncode != 0 or run.stderr:
+        raise NotAProgram(run.stderr.decode(errors="replace").strip() or "wrestool failed")
+    return run.stdout or None
 
 
 def align(offset):
@@ -148,10 +98,8 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    with open(sys.argv[1], "rb") as file:
-        data = file.read()
     try:
-        block = version_resource(data)
+        block = version_resource(sys.argv[1])
         if block is None:
             print(f"{sys.argv[1]} has no version resource", file=sys.stderr)
             return 1
