@@ -48,22 +48,22 @@ debian_archive() {
 
 # What building and running the calculator needs: Qt 6 Widgets with its platform plugins (only
 # recommended by Qt's GUI library), Qt's private GUI headers from which the window reads its frame
-# (window/CMakeLists.txt), rsvg-convert, which draws the window icon built into the program from
-# its SVG (desktop/window_icon.cmake), the fonts that stand in for the layout's "MS Sans Serif",
+# (window/platform/CMakeLists.txt), the fonts that stand in for the layout's "MS Sans Serif",
 # and Qt's own translations, in which Qt draws its texts (the edit fields' context menu) in the
 # user's language.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
-  librsvg2-bin fontconfig fonts-dejavu-extra fonts-liberation2 qt6-translations-l10n)
+  fontconfig fonts-dejavu-extra fonts-liberation2 qt6-translations-l10n)
 # What scripts/package.sh needs on top of BUILD_PACKAGES: the Debian build flags, dpkg-shlibdeps
 # and file, with which CPack finds the binary's library dependencies, and appstreamcli, whose
 # version sets the form of the installed metainfo (desktop/CMakeLists.txt).
 PACKAGE_PACKAGES=(dpkg-dev file appstream)
 # What building and running every test needs, on top of BUILD_PACKAGES and PACKAGE_PACKAGES;
 # Google Benchmark, Xlib and the X DAMAGE extension's library so that the benchmarks in bench/
-# are built with the tests (never run by them); man to check the manual page. The package test checks the .deb with lintian and
+# are built with the tests (never run by them); man to check the manual page; rsvg-convert, which
+# draws the menu entry's SVG to check the window icon's PNGs against it. The package test checks the .deb with lintian and
 # installs it into a minimal Debian made by debootstrap, whose window it finds on Xvfb.
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libbenchmark-dev libx11-dev
-  libxdamage-dev man-db lintian debootstrap python3
+  libxdamage-dev man-db lintian debootstrap python3 librsvg2-bin
   # The window on a desktop: X server, window manager, xrdb, accessibility bus, themes,
   # screenshots, and a Wayland compositor with Qt's Wayland platform.
   xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick dbus at-spi2-core libglib2.0-bin

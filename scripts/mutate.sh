@@ -18,8 +18,8 @@
 #   MUTATE_JOBS=3 bash scripts/mutate.sh           # three copies at once (default 2), each
 #                                                  # building with two processes
 #   MUTATE_DIR=/tmp/m bash scripts/mutate.sh       # keep the copies and results there
-#   MUTATE_LINES="window/form1.cpp:33" bash scripts/mutate.sh window/form1.cpp  # one line's
-#   MUTATE_ASAN=1 bash scripts/mutate.sh window/code_points.cpp  # the asan build's tests too
+#   MUTATE_LINES="window/calculator/form1.cpp:33" bash scripts/mutate.sh window/calculator/form1.cpp  # one line's
+#   MUTATE_ASAN=1 bash scripts/mutate.sh window/accessibility/code_points.cpp  # the asan build's tests too
 # The survivors, one a line as FILE:LINE:COLUMN OPERATOR CHANGE, end the output and are kept in
 # $MUTATE_DIR/survivors.txt; every outcome is in $MUTATE_DIR/results.tsv.
 set -euo pipefail
@@ -39,8 +39,8 @@ else
   # The portable 128-bit type is built only by its own preset, whose tests cover it; the
   # accessibility interface has its own mutation run.
   files=()
-  for file in arithmetic/*.cpp arithmetic/*.h window/*.cpp window/*.h; do
-    case "$file" in */portable_int128.h | window/accessib*) ;; *) files+=("$file") ;; esac
+  for file in arithmetic/*.cpp arithmetic/*.h window/*.cpp window/*/*.cpp window/*/*.h; do
+    case "$file" in */portable_int128.h | window/accessibility/accessib*) ;; *) files+=("$file") ;; esac
   done
 fi
 python3 tests/mutation/mutants.py "${files[@]}" >"$work/all-mutants.tsv"

@@ -1,6 +1,6 @@
 """What the README and the manual page say of the window is what the form, window/form1.ui,
 builds: the window's title, where Tab goes from the second number, and the screen readers' name
-of the address box. The form's tab order is the window's (window/tests/form1_test.cpp checks it
+of the address box. The form's tab order is the window's (window/calculator/tests/form1_test.cpp checks it
 in the running window)."""
 
 import re

@@ -6,9 +6,9 @@
 // replies with the type the introspection declares, and changes no field unasked. A call that is
 // declared but neither here nor answered by the guard is refused as not supported; a new Qt
 // release that declares more shows it in tests/at_spi_hostile_test.py.
-// Every test named here is a test_ method of tests/at_spi_hostile_test.py or tests/at_spi_test.py,
-// which tests/at_spi_hostile_test.py checks. Some calls are declared only from Qt 6.8 on
-// (DECLARED_FROM in tests/at_spi_hostile_test.py).
+// Every test named here is a test_ method of tests/at_spi_hostile_test.py or of
+// ../accessibility/tests/at_spi_test.py, which tests/at_spi_hostile_test.py checks. Some calls are
+// declared only from Qt 6.8 on (DECLARED_FROM in tests/at_spi_hostile_test.py).
 
 namespace longcalc {
 

@@ -29,9 +29,11 @@
 #include <vector>
 
 #include "accessible_text.h"
+#include "application_settings.h"
 #include "commands.h"
 #include "form1.h"
 #include "messages.h"
+#include "qt_fault_guard.h"
 #include "qt_text.h"
 #include "screen_scaling.h"
 
@@ -126,6 +128,9 @@ class AccessibilityTest : public QObject {
     QAccessible::installUpdateHandler(&Record);
     // On a Russian system: Qt's own texts come from its translations, loaded with the window.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // The window as the program sets it up.
+    longcalc::UseApplicationSettings();
+    longcalc::GuardAgainstQtFaults();
   }
 
   void init() {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "application_settings.h"
 #include "commands.h"
 #include "fonts.h"
 #include "form1.h"
@@ -137,6 +138,7 @@ class LayoutTest : public QObject {
 
  private slots:
   void initTestCase() {
+    UseApplicationSettings();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int dpi = qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
     layout_ = ReadLayout();
@@ -190,7 +192,7 @@ class LayoutTest : public QObject {
 
   void windowFont() {
     // The form names the installed family itself: Qt never looks for one it does not have.
-    QCOMPARE(form_->font().family(), QStringLiteral(LONGCALC_LAYOUT_FAMILY));
+    QCOMPARE(form_->font().family(), QString::fromLatin1(kLayoutStandIn.family));
     QCOMPARE(QFontInfo(form_->font()).family(), form_->font().family());
     QCOMPARE(QGuiApplication::font().family(), form_->font().family());
     // Texts outside the window, a message box's or a context menu's, are drawn as large as its.
@@ -274,7 +276,7 @@ class LayoutTest : public QObject {
                  : screen_.font_pixels / double(design_.font_pixels);
       // A stand-in fitted to the stored sizes by the build is held to them; where the build names
       // a font as it is drawn (Windows' Microsoft Sans Serif), to the caption's own size.
-      const bool fitted = (banner ? LONGCALC_BANNER_STRETCH : LONGCALC_LAYOUT_STRETCH) != 0;
+      const bool fitted = (banner ? kBannerStandIn : kLayoutStandIn).stretch != 0;
       const int width = fitted ? Scaled(design.width(), font_scale)
                                : qCeil(QFontMetricsF(label->font()).horizontalAdvance(caption) *
                                        control->devicePixelRatioF());
@@ -343,29 +345,40 @@ class LayoutTest : public QObject {
 
   void bannerFontScalesWithTheLayout() {
     const QFont font = form_->Label5->font();
-    QCOMPARE(font.family(), QStringLiteral(LONGCALC_BANNER_FAMILY));
+    QCOMPARE(font.family(), QString::fromLatin1(kBannerStandIn.family));
     const double device_pixels =
         font.pointSizeF() * form_->logicalDpiY() / 72 * form_->devicePixelRatioF();
     QCOMPARE(qRound(device_pixels), Scaled(layout_.banner_pixels, Scale()));
   }
 
-  // Each stand-in the build names is drawn at the stretch that fits it to the stored captions (0:
-  // as the family is drawn); any other family keeps its own.
-  void standInsTakeTheirStretch_data() {
+  // The layout's "MS Sans Serif" is drawn in the stand-in for its size, at the stretch that fits
+  // the stand-in to the stored captions (0: as the family is drawn); any other family keeps its
+  // own font.
+  void standInsReplaceTheStoredFont_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("points");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("stretch");
-    QTest::newRow("layout") << QStringLiteral(LONGCALC_LAYOUT_FAMILY) << LONGCALC_LAYOUT_STRETCH;
-    QTest::newRow("banner") << QStringLiteral(LONGCALC_BANNER_FAMILY) << LONGCALC_BANNER_STRETCH;
-    QTest::newRow("another family") << QStringLiteral("Liberation Mono") << 0;
+    const QString stored = QStringLiteral("MS Sans Serif");
+    QTest::newRow("window") << stored << kLayoutPointSize
+                            << QString::fromLatin1(kLayoutStandIn.family) << kLayoutStandIn.stretch;
+    QTest::newRow("banner") << stored << 20 << QString::fromLatin1(kBannerStandIn.family)
+                            << kBannerStandIn.stretch;
+    QTest::newRow("another family") << QStringLiteral("Liberation Mono") << kLayoutPointSize
+                                    << QStringLiteral("Liberation Mono") << 0;
   }
 
-  void standInsTakeTheirStretch() {
+  void standInsReplaceTheStoredFont() {
+    QFETCH(QString, stored);
+    QFETCH(int, points);
     QFETCH(QString, family);
     QFETCH(int, stretch);
-    QFont font(family);
+    QFont font(stored, points);
     font.setStretch(QFont::SemiExpanded);
-    QCOMPARE(WithStandInStretch(font).stretch(), stretch > 0 ? stretch : int(QFont::SemiExpanded));
-    QCOMPARE(WithStandInStretch(font).family(), family);
+    const QFont drawn = StandInFor(font);
+    QCOMPARE(drawn.family(), family);
+    QCOMPARE(drawn.pointSize(), points);
+    QCOMPARE(drawn.stretch(), stretch > 0 ? stretch : int(QFont::SemiExpanded));
   }
 
   void windowIsTheButtonFace() {

@@ -2,7 +2,7 @@
 
 - FaultTest: one named row per call that once killed, hung or fooled the program, each on a
   program of its own.
-- VettedTest: every call that the guard passes on to Qt's bridge (window/at_spi_vetted_calls.h)
+- VettedTest: every call that the guard passes on to Qt's bridge (window/qt_fault_guard/at_spi_vetted_calls.h)
   made on every object that declares it, its reply of the declared type; every test the table
   names exists.
 - HostileClientTest: seeded random clients (at_spi_hostile_client.py) for a bounded time: one
@@ -329,8 +329,8 @@ def vetted_calls():
 
 class VettedTest(unittest.TestCase):
     def test_every_vetting_test_exists(self):
-        sources = "".join((HERE / name).read_text()
-                          for name in ("at_spi_hostile_test.py", "at_spi_test.py"))
+        sources = "".join(path.read_text() for path in (
+            HERE / "at_spi_hostile_test.py", HERE.parents[1] / "accessibility/tests/at_spi_test.py"))
         calls = vetted_calls()
         self.assertGreater(len(calls), 30)
         for interface, method, test in calls:

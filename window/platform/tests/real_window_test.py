@@ -26,7 +26,7 @@ import form1_layout
 import ppm
 
 LONGCALC, DPI = sys.argv[1], int(sys.argv[2])
-DESKTOP_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+DESKTOP_SH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts",
                           "desktop.sh")
 
 LAYOUT = form1_layout.CONTROLS

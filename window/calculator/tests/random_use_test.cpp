@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "application_settings.h"
 #include "click_check.h"
 #include "commands.h"
 #include "form1.h"
@@ -198,6 +199,8 @@ class RandomUseTest : public QObject {
   }
 
  private slots:
+  // As the program does before it opens the window.
+  void initTestCase() { UseApplicationSettings(); }
 
   void invariantsHoldAfterEveryAction() {
     const int steps = int(FromEnvironment("LONGCALC_RANDOM_STEPS", kDefaultSteps));

@@ -108,7 +108,7 @@ void ScreenFonts::ScaleFormFont() {
   form_.removeEventFilter(this);
   const QScreen& screen = *form_.screen();
   const double dpi = screen.logicalDotsPerInchY() * screen.devicePixelRatio();
-  const QFont stored = WithStandInStretch(form_.font());
+  const QFont stored = StandInFor(form_.font());
   const int window_pixels = qRound(DesignPixels(stored) * dpi / kDesignDpi);
   const int height = DeviceTextHeight(stored, window_pixels);
   scale_ = ScreenScale{height, double(height) / kDesignTextHeight};
@@ -125,7 +125,7 @@ ScreenScale ScreenFonts::ScaleControlFonts(QWidget& client) {
   const QScreen& screen = *form_.screen();
   for (QWidget* control : client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (control->testAttribute(Qt::WA_SetFont)) {
-      const QFont own = WithStandInStretch(control->font());
+      const QFont own = StandInFor(control->font());
       control->setFont(AtDevicePixels(own, qRound(DesignPixels(own) * scale_->ratio), screen));
     }
   }

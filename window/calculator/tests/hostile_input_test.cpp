@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "application_settings.h"
 #include "form1.h"
 #include "messages.h"
 #include "qt_text.h"
@@ -87,6 +88,8 @@ class HostileInputTest : public QObject {
   }
 
  private slots:
+  // As the program does before it opens the window.
+  void initTestCase() { UseApplicationSettings(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

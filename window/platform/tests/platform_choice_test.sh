@@ -8,7 +8,7 @@
 set -uo pipefail
 longcalc=$1
 app_id=$2
-source "$(dirname "$0")/../../scripts/desktop.sh"
+source "$(dirname "$0")/../../../scripts/desktop.sh"
 
 # The compositor logs every request its clients make, the window's application id among them.
 protocol_log=$(mktemp)

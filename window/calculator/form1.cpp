@@ -4,19 +4,14 @@
 #include "commands.h"
 #include "context_menu_key.h"
 #include "fitted_label.h"
-#include "fonts.h"
 #include "guarded.h"
 #include "legible_text.h"
 #include "operand_fields.h"
-#include "qt_translations.h"
 #include "screen_scaling.h"
 
 namespace longcalc {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  UseLayoutFont();
-  UseWindowAccessibility();
-  UseQtTranslations();
   ScreenScale scale{};
   {
     // The labels measure their captions once, in the fonts scaled to the screen.

@@ -1,9 +1,5 @@
 #include "accessibility_updates.h"
 
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
-
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
@@ -12,6 +8,8 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+
+#include "platform_accessibility.h"
 
 namespace longcalc {
 namespace {
@@ -89,10 +87,7 @@ void PassNews(QAccessibleEvent* event) {
     previous(event);
     return;
   }
-  QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-  if (QPlatformAccessibility* platform = integration ? integration->accessibility() : nullptr) {
-    platform->notifyAccessibilityUpdate(event);
-  }
+  NotifyPlatformAccessibility(event);
 }
 
 }  // namespace

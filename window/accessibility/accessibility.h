@@ -2,16 +2,16 @@
 
 class QString;
 class QWidget;
+struct QMetaObject;
 
 namespace longcalc {
 
-// Puts the window's own accessible interfaces in place of Qt's: the window as a frame described
-// by its banner, the edit fields and the memo as AccessibleText, the scroll area as a plain
-// container, and the message line Label4 as a notification whose name is its caption. Every index
-// a client gives them is checked. Qt's accessibility updates pass as accessibility_updates.h
-// says. Where Qt's AT-SPI bridge is there, it is guarded as at_spi_guard.h says. Call once a
-// QApplication exists, before the window is built; later calls do nothing.
-void UseWindowAccessibility();
+// Puts the window's own accessible interfaces in place of Qt's: the window, an object of the class
+// `window`, as a frame described by its banner, the edit fields and the memo as AccessibleText,
+// and the message line Label4 as a notification whose name is its caption. Every index a client
+// gives them is checked. Qt's accessibility updates pass as accessibility_updates.h says. Call
+// once a QApplication exists, before the window is built; later calls do nothing.
+void UseWindowAccessibility(const QMetaObject& window);
 
 // Tells a screen reader that the message line shows a message, a new one or the same one again.
 // Orca presents no change of an object that does not have the focus, except a notification that

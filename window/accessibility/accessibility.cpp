@@ -13,8 +13,6 @@
 #include "accessibility_updates.h"
 #include "accessible_line_edit.h"
 #include "accessible_memo.h"
-#include "at_spi_guard.h"
-#include "form1.h"
 #include "message_line.h"
 
 namespace longcalc {
@@ -104,8 +102,11 @@ class AccessibleAnnouncement final : public QAccessibleObject {
 
 // Qt asks each factory once for every class of the object, from the most derived one up, and
 // asks the factories installed last first.
+// The window's class, as UseWindowAccessibility was given it.
+const QMetaObject* window_class = nullptr;
+
 QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String(TForm1::staticMetaObject.className())) {
+  if (class_name == QLatin1String(window_class->className())) {
     return new AccessibleWindow(static_cast<QWidget*>(object));
   }
   if (class_name == QLatin1String("QLineEdit")) {
@@ -114,14 +115,6 @@ QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* objec
   if (class_name == QLatin1String("QPlainTextEdit")) {
     return new AccessibleMemo(static_cast<QPlainTextEdit*>(object));
   }
-  // Qt's interface for a scroll area takes any index for a child's, past its children too. The
-  // build that shows the faults of Qt's AT-SPI bridge without the guard keeps Qt's, the guard
-  // standing in front of this fault as well.
-#ifndef LONGCALC_QT_SCROLL_AREA_INTERFACE
-  if (class_name == QLatin1String("QScrollArea")) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
-  }
-#endif
   if (class_name == QLatin1String(MessageLine::staticMetaObject.className())) {
     return new AccessibleMessageLine(static_cast<QLabel*>(object));
   }
@@ -134,11 +127,11 @@ QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* objec
 
 }  // namespace
 
-void UseWindowAccessibility() {
-  static const bool installed = (QAccessible::installFactory(&WindowInterfaces), true);
-  (void)installed;
+void UseWindowAccessibility(const QMetaObject& window) {
+  if (window_class != nullptr) return;
+  window_class = &window;
+  QAccessible::installFactory(&WindowInterfaces);
   FilterAccessibilityUpdates();
-  GuardAtSpiBridge();
 }
 
 void AnnounceMessage(QWidget& line) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "application_settings.h"
 #include "commands.h"
 #include "guarded.h"
 #include "messages.h"
@@ -55,6 +56,8 @@ class Form1Test : public QObject {
   }
 
  private slots:
+  // As the program does before it opens the window.
+  void initTestCase() { UseApplicationSettings(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

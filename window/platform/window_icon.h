@@ -7,7 +7,7 @@ class QWidget;
 namespace longcalc {
 
 // The window's icon as the program holds it, at each size it was drawn in
-// (desktop/window_icon.cmake builds it in).
+// (window_icon/, built in by CMakeLists.txt).
 QIcon BuiltInWindowIcon();
 
 // Gives the application the built-in icon once `window`, shown, has painted its first frame, or
