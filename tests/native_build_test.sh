@@ -97,7 +97,7 @@ added=$(comm -13 <(echo "$before") <(echo "$after"))
 echo "installing ${DEVELOPER_PACKAGES[*]} with --no-install-recommends took" \
   "$((SECONDS - started)) s and added $(grep -c . <<<"$added") packages to a minimal Debian of" \
   "$(grep -c . <<<"$before"): $(tr '\n' ' ' <<<"$added")"
-present=$(printf '%s\n' "${ABSENT_PACKAGES[@]}" | sort | comm -12 - <(echo "$after") | tr '\n' ' ')
+present=$(printf '%s\n' "${ABSENT_PACKAGES[@]}" | sort | comm -12 - <(echo "$after") | paste -sd ' ')
 [ -z "$present" ] || fail "the developer's system has packages that the README's build must do" \
   "without: $present"
 ! chroot "$root" sh -c 'command -v rsvg-convert' >/dev/null ||
