@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test, then the Debian package's test and
-# the README's set-up on a clean system. A failing test does not stop the others; the last lines
-# name each failed test by build and count every test run: N passed, N failed.
+# Builds everything with warnings as errors and runs every test, then the Debian package's test, the
+# README's set-up and its build for Windows and macOS on a clean system. A failing test does not
+# stop the others; the last lines name each failed test by build and count every test run:
+# N passed, N failed.
 set -euo pipefail
 # shellcheck source=scripts/own-tmpdir.sh
 source "$(dirname "$0")/own-tmpdir.sh"
@@ -83,12 +84,15 @@ for build in ci clang portable-int128 asan fuzz; do
   run_workflow "$build"
 done
 
-# The package as it is released, and this README's set-up as a new user meets it, each on a clean
-# Debian of this system's release in a chroot, which needs root.
+# The package as it is released, this README's set-up as a new user meets it, and its build for
+# Windows and macOS with no more than Qt, CMake and Ninja, each on a clean Debian of this system's
+# release in a chroot, which needs root.
 bash scripts/package.sh
 run_check "package: lintian, hardening and a clean install" \
   "${as_root[@]}" bash desktop/tests/package_test.sh build/package/longcalc_*.deb
 run_check "README set-up on a clean system" "${as_root[@]}" bash tests/readme_setup_test.sh
+run_check "README build for Windows and macOS on a clean system" \
+  "${as_root[@]}" bash tests/native_build_test.sh
 
 # The whole test command again on a clean system of every other release that longcalc supports,
 # unless LONGCALC_OTHER_RELEASES=none: its FAILED lines and its counts are added to these.

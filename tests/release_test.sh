@@ -2,12 +2,12 @@
 # The whole test command again on a clean Debian of another release than this system's, as a new
 # tester's machine is: debootstrap's minbase with git, sudo and ca-certificates in a chroot, and a
 # user who may use sudo with a clone of this tree in the home folder, where `bash scripts/test.sh`
-# installs what it needs itself, builds every workflow preset and runs every test, the package's
-# and the README set-up's on a clean system of that release among them. The presets' tests run in a network namespace of their own, so that the
-# X servers and buses they start (abstract sockets, which belong to a network namespace) never
-# meet the host's. The tree's files as they are now are copied over the clone, committed or not.
-# Its last lines are those of that test command: a FAILED line for each failed test, then
-# "N passed, N failed".
+# installs what it needs itself, builds every workflow preset and runs every test, the package's,
+# the README set-up's and the README's Windows and macOS build's on a clean system of that release
+# among them. The presets' tests run in a network namespace of their own, so that the X servers and
+# buses they start (abstract sockets, which belong to a network namespace) never meet the host's.
+# The tree's files as they are now are copied over the clone, committed or not. Its last lines are
+# those of that test command: a FAILED line for each failed test, then "N passed, N failed".
 # Usage: release_test.sh RELEASE   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
 
