@@ -22,7 +22,7 @@ def cloned_pages():
 
 
 def memo_text():
-    form = ET.parse(TREE / "window" / "form1.ui")
+    form = ET.parse(TREE / "window" / "calculator" / "form1.ui")
     memo = form.find(".//widget[@name='Memo1']/property[@name='plainText']/string")
     return memo.text if memo is not None else None
 

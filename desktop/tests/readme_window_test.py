@@ -1,7 +1,7 @@
-"""What the README and the manual page say of the window is what the form, window/form1.ui,
-builds: the window's title, where Tab goes from the second number, and the screen readers' name
-of the address box. The form's tab order is the window's (window/calculator/tests/form1_test.cpp checks it
-in the running window)."""
+"""What the README and the manual page say of the window is what the form,
+window/calculator/form1.ui, builds: the window's title, where Tab goes from the second number, and
+the screen readers' name of the address box. The form's tab order is the window's
+(window/calculator/tests/form1_test.cpp checks it in the running window)."""
 
 import re
 import sys
@@ -10,7 +10,7 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 TREE = Path(sys.argv.pop(1) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
-FORM = ET.parse(TREE / "window" / "form1.ui")
+FORM = ET.parse(TREE / "window" / "calculator" / "form1.ui")
 
 
 def text(path):
