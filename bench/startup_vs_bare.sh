@@ -16,6 +16,7 @@
 # which a noisy machine does not change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 source scripts/desktop.sh
 build=${1:-build/default}
 rounds=${ROUNDS:-21}
@@ -59,7 +60,6 @@ for _ in $(seq "$rounds"); do
   echo "$ours $bare $sized" >>"$scratch/rounds"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 range() { sort -n | sed -n '1p;$p' | paste -sd- -; }
 ratios() { awk -v c="$1" '{ printf "%.3f\n", $1 / $c }' "$scratch/rounds"; }  # column
 

@@ -165,6 +165,15 @@ wait_for_window() {
   done
 }
 
+# copy_field: moves the keyboard focus back to the control before the one that has it, a field,
+# whose whole text Shift+Tab selects, copies it with Ctrl+C and prints what the clipboard then
+# holds.
+copy_field() {
+  xdotool key shift+Tab ctrl+c
+  sleep 0.5
+  timeout 10 xclip -o -selection clipboard || true
+}
+
 # take_screenshot FILE [WINDOW]: saves the screen, or WINDOW with the frame the window manager put
 # around it, in FILE, in the format its extension names.
 take_screenshot() {

@@ -15,10 +15,7 @@
 # Usage: readme_setup_test.sh   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../scripts/common.sh"
 
 [ "$(id -u)" -eq 0 ] || fail "run as root: the new user's machine is a chroot"
 tree=$(cd "$(dirname "$0")/.." && pwd)
@@ -88,11 +85,6 @@ xdotool type --delay 50 12345678901
 xdotool key Tab
 xdotool type --delay 50 987654321
 xdotool key Tab Tab space # past the result field to "умножение"
-copy_field() {
-  xdotool key shift+Tab ctrl+c
-  sleep 0.5
-  timeout 10 xclip -o -selection clipboard || true
-}
 sleep 1
 seen="$(copy_field) = $(copy_field) × $(copy_field)"
 [ "$seen" = "12193263112251181221 = 987654321 × 12345678901" ] ||

@@ -7,10 +7,7 @@
 # Usage: package_test.sh DEB   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../../scripts/common.sh"
 
 [ $# -eq 1 ] && [ -f "$1" ] || fail "usage: package_test.sh DEB (no such package: ${1:-none})"
 [ "$(id -u)" -eq 0 ] || fail "run as root: the package is installed into a chroot"

@@ -2,6 +2,7 @@
 # Each step runs from the source tree's top.
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 source_dir=$PWD
+source scripts/common.sh
 source scripts/ensure-packages.sh
 
 build_dir=$source_dir/build/windows

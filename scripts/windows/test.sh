@@ -8,10 +8,8 @@ source "$(dirname "$0")/common.sh"
 source scripts/desktop.sh
 ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
 load_dependencies
-fail() {
-  echo "$*" >&2
-  exit 1
-}
+# Its messages, and installer-test.sh's, are sentences of their own.
+fail_prefix=
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 zip=$build_dir/longcalc-$version-win64.zip
 installer=$build_dir/longcalc-$version-setup.exe
@@ -60,13 +58,8 @@ new_prefix() {
 
 # use_program EXE: EXE started on Wine's windows platform with only its own libraries (no
 # WINEPATH), framed by a window manager, typed into and clicked through the keyboard; sets seen.
-# Tab selects a field's whole text, so Ctrl+C copies it, and Wine hands it to the X clipboard:
-# the result and both numbers are read back that way.
-copy_field() {
-  xdotool key shift+Tab ctrl+c
-  sleep 0.5
-  timeout 10 xclip -o -selection clipboard || true
-}
+# Wine hands what Ctrl+C copies to the X clipboard: the result and both numbers are read back
+# through it (copy_field).
 use_program() {
   local app_pid
   start_process /dev/null wine "$1"
