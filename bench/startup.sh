@@ -40,7 +40,7 @@ else
 fi
 
 scratch=$(mktemp -d)
-at_exit 'rm -rf "$scratch"'
+at_exit rm -rf "$scratch"
 start_xvfb "$scratch" -screen 0 1280x1024x24
 
 # A home of their own: no user settings, and the same state for every run.

@@ -37,7 +37,7 @@ pinned=()
 [ -z "${CPUS:-}" ] || pinned=(taskset -c "$CPUS")
 
 scratch=$(mktemp -d)
-at_exit 'rm -rf "$scratch"'
+at_exit rm -rf "$scratch"
 start_xvfb "$scratch" -screen 0 1280x1024x24
 # The X server draws what the programs send it: it runs on the same cores.
 [ -z "${CPUS:-}" ] || taskset -pc "$CPUS" "$xvfb_pid" >/dev/null

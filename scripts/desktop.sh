@@ -29,8 +29,13 @@ desktop_cleanup() {
 }
 trap desktop_cleanup EXIT
 
-# at_exit COMMAND: a shell command run at exit once every process started here has stopped.
-at_exit() { desktop_exit_steps+=("$1"); }
+# at_exit COMMAND [ARGUMENT...]: runs COMMAND with the arguments given now at exit, once every
+# process started here has stopped.
+at_exit() {
+  local step
+  printf -v step '%q ' "$@"
+  desktop_exit_steps+=("$step")
+}
 
 # start_process [--group] LOG COMMAND...: runs COMMAND in the background, its output appended to
 # LOG, sets started_pid and stops it at exit. With --group, COMMAND runs in a process group of its

@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # Sourced by the set-up scripts: ensure_packages PACKAGE... installs the Debian packages that are
 # missing, through sudo when not root, and stops with a clear message when neither is possible.
+# shellcheck disable=SC2034 # the lists of packages below are read by the scripts that source it
 
 ensure_packages() {
   local missing=()
@@ -42,6 +44,7 @@ debian_release() {
 # to the archive themselves (debootstrap, a deb-src entry) use the same mirror as apt, for any
 # release.
 debian_archive() {
+  # shellcheck disable=SC2016 # apt's own field
   apt-get indextargets --format '$(REPO_URI)' "Release: $(debian_release)" \
     'Created-By: Packages' | head -n 1
 }

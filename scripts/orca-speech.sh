@@ -25,7 +25,7 @@ digits() { seq "$1" | awk '{ printf "%d", 1 + ($1 - 1) % 9 }'; }
 product_limit=$(sed -n 's/.*kMaxProductChars = \([0-9]*\);.*/\1/p' arithmetic/commands.h)
 
 work=$(mktemp -d)
-at_exit 'rm -rf "$work"'
+at_exit rm -rf "$work"
 start_xvfb "$work" -screen 0 1280x1024x24 -dpi 120
 start_openbox
 start_session_bus "$work"

@@ -16,7 +16,7 @@ cmake --preset program -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target longcalc >/dev/null
 
 scratch=$(mktemp -d)
-at_exit 'rm -rf "$scratch"'
+at_exit rm -rf "$scratch"
 start_xvfb "$scratch" -screen 0 1024x768x24 -dpi 120
 # A window manager draws the frame and title bar, as on a desktop.
 start_openbox

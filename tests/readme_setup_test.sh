@@ -27,7 +27,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-readme-test.XXXXXX")
 root=$work/root
 user=newcomer
 home=/home/$user
-at_exit 'remove_clean_debian "$work"'
+at_exit remove_clean_debian "$work"
 
 make_clean_debian "$(debian_release)" "$root" "$work/debootstrap.log" git sudo ca-certificates ||
   fail "no clean Debian to set up on"
@@ -47,6 +47,7 @@ as_user() {
     bash -c "cd ~/longcalc && $1"
 }
 packages() {
+  # shellcheck disable=SC2016 # dpkg-query's own fields
   chroot "$root" dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' |
     sort
 }
@@ -97,7 +98,7 @@ started=$SECONDS
 before=$(packages)
 as_user 'bash scripts/package.sh' >"$work/package.log" 2>&1 ||
   fail "scripts/package.sh: $(tail -n 30 "$work/package.log")"
-deb=$(cd "$clone" && ls build/package/longcalc_*.deb 2>/dev/null || true)
+deb=$(cd "$clone" && ls build/package/longcalc_*.deb 2>/dev/null) || true
 [ -n "$deb" ] || fail "scripts/package.sh made no package: $(tail -n 30 "$work/package.log")"
 echo "scripts/package.sh made $deb after $((SECONDS - started)) s, installing" \
   "$(comm -13 <(echo "$before") <(packages) | grep -c .) more packages"
@@ -118,7 +119,7 @@ readme_block() {
 }
 install_lines=$(readme_block "user install")
 removal_lines=$(readme_block "user removal")
-[ -n "$install_lines" ] && [ -n "$removal_lines" ] || fail "README.md has no user install lines"
+[[ -n $install_lines && -n $removal_lines ]] || fail "README.md has no user install lines"
 home_before=$(home_files)
 as_user "$install_lines" >"$work/install.log" 2>&1 ||
   fail "the README's user install: $(tail -n 30 "$work/install.log")"
@@ -150,7 +151,7 @@ echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/90newcomer-answer
 package_install=$(readme_block "package install")
 manual_page=$(readme_block "manual page")
 package_removal=$(readme_block "package removal")
-[ -n "$package_install" ] && [ -n "$manual_page" ] && [ -n "$package_removal" ] ||
+[[ -n $package_install && -n $manual_page && -n $package_removal ]] ||
   fail "README.md lacks the package's install, manual page or removal lines"
 before=$(packages)
 as_user "$package_install" >"$work/package-install.log" 2>&1 ||

@@ -21,7 +21,12 @@ done
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 prefixes=()
 # Each prefix's Wine server goes too, once the display and what ran on it have stopped.
-at_exit 'for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done'
+# shellcheck disable=SC2317 # run at exit
+stop_wine_servers() {
+  local prefix
+  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done
+}
+at_exit stop_wine_servers
 # Wine draws even Qt's offscreen windows through its X11 driver.
 start_xvfb "$build_dir" -screen 0 1280x1024x24
 

@@ -12,7 +12,7 @@ source "$(dirname "$0")/../../scripts/desktop.sh"
 
 # The compositor logs every request its clients make, the window's application id among them.
 protocol_log=$(mktemp)
-at_exit 'rm -f "$protocol_log"'
+at_exit rm -f "$protocol_log"
 socket=longcalc-test-$$
 start_process "$protocol_log" env WAYLAND_DEBUG=server \
   weston --backend=headless-backend.so --socket="$socket" --idle-time=0
@@ -63,8 +63,10 @@ expect "no X server: Wayland" elsewhere DISPLAY= QT_QPA_PLATFORM=
 # Only the requests of this one run count, those after the log's present end.
 logged=$(wc -l <"$protocol_log")
 app_ids() { tail -n "+$((logged + 1))" "$protocol_log" | grep -o 'set_app_id([^)]*)' | sort -u; }
+# shellcheck disable=SC2317 # run by wait_until
+app_id_given() { [ -n "$(app_ids)" ]; }
 start_process /dev/null env QT_QPA_PLATFORM=wayland "$longcalc"
-wait_until 120 "an application id on Wayland" eval '[ -n "$(app_ids)" ]'
+wait_until 120 "an application id on Wayland" app_id_given
 if [ "$(app_ids)" = "set_app_id(\"$app_id\")" ]; then
   echo "PASS: the window's application id on Wayland is $app_id"
 else
