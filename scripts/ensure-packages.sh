@@ -63,10 +63,11 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-qpa-
 PACKAGE_PACKAGES=(dpkg-dev file appstream)
 # What building and running every test needs, on top of BUILD_PACKAGES and PACKAGE_PACKAGES;
 # Google Benchmark, Xlib and the X DAMAGE extension's library so that the benchmarks in bench/
-# are built with the tests (never run by them); man to check the manual page. The package test checks the .deb with lintian and
+# are built with the tests (never run by them); man to check the manual page; shellcheck, which
+# every shell script must pass. The package test checks the .deb with lintian and
 # installs it into a minimal Debian made by debootstrap, whose window it finds on Xvfb.
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libbenchmark-dev libx11-dev
-  libxdamage-dev man-db lintian debootstrap python3
+  libxdamage-dev man-db shellcheck lintian debootstrap python3
   # The window on a desktop: X server, window manager, xrdb, accessibility bus, themes,
   # screenshots, and a Wayland compositor with Qt's Wayland platform.
   xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick dbus at-spi2-core libglib2.0-bin
