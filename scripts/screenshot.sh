@@ -23,6 +23,10 @@ start_openbox
 QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 start_process "$scratch/longcalc.log" \
   "$build_dir/window/longcalc"
 wait_for_window 120 "$started_pid" || { cat "$scratch/longcalc.log" >&2; exit 1; }
-sleep 2  # let the window manager frame it and the window paint itself
+# The window as it opens on a desktop: active, with the focus in its first field.
+if ! activate_window "$window" || ! wait_until_drawn 120 "$window" "$scratch"; then
+  cat "$scratch/longcalc.log" >&2
+  exit 1
+fi
 take_screenshot "$output" "$window"
 echo "Saved $output"

@@ -79,14 +79,13 @@ needless=$(comm -13 <(echo "$asked_before") <(asked_for) |
   comm -23 - <(printf '%s\n' "${BUILD_PACKAGES[@]}" | sort -u) | tr '\n' ' ')
 [ -z "$needless" ] || fail "scripts/run.sh asked for packages that it does not need: $needless"
 
-# A product typed into it, read back through the clipboard: Tab selects a field's whole text.
-xdotool windowactivate --sync "$window"
-sleep 1
+# A product typed into it, read back through the clipboard: Tab selects a field's whole text. The
+# program handles the keys in the order typed, so the result is there before it is copied.
+activate_window "$window" || fail "the window of scripts/run.sh takes no keyboard focus"
 xdotool type --delay 50 12345678901
 xdotool key Tab
 xdotool type --delay 50 987654321
 xdotool key Tab Tab space # past the result field to "умножение"
-sleep 1
 seen="$(copy_field) = $(copy_field) × $(copy_field)"
 [ "$seen" = "12193263112251181221 = 987654321 × 12345678901" ] ||
   fail "the window built by scripts/run.sh shows $seen"

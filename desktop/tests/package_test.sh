@@ -109,7 +109,6 @@ start_process "$work/run.log" \
 wait_for_window 120 "$started_pid" || fail "the installed program's output: $(cat "$work/run.log")"
 echo "the installed program opened its window $window"
 # The window's icon is built into the program: it needs no icon theme and no SVG icon engine.
-# shellcheck disable=SC2016 # expanded by eval at each look
-wait_until 60 "the window's icon" eval 'xprop -id "$window" _NET_WM_ICON | grep -q CARDINAL' ||
+wait_until 60 "the window's icon" has_icon "$window" ||
   fail "the window has no icon: $(cat "$work/run.log")"
 echo "its icon is set; its output: $(cat "$work/run.log")"

@@ -70,18 +70,18 @@ use_program() {
   start_process /dev/null wine "$1"
   app_pid=$started_pid
   # A search fails now and then when a window of Wine's goes while it is looked at; the wait
-  # simply searches again.
-  if wait_for_window 60; then
-    xdotool windowactivate --sync "$window"
-    sleep 1  # keys sent before Wine gives the first field the focus are lost
+  # simply searches again. Keys typed before Wine gives the window the keyboard focus are lost;
+  # those after are handled in the order typed, so the result is there before it is copied.
+  if ! wait_for_window 60; then
+    seen="no window Form1 within 60 s"
+  elif ! activate_window "$window"; then
+    seen="the window Form1 took no keyboard focus"
+  else
     xdotool type --delay 80 12345678901
     xdotool key Tab
     xdotool type --delay 80 987654321
     xdotool key Tab Tab space  # past the result field to "умножение"
-    sleep 1
     seen="$(copy_field) = $(copy_field) × $(copy_field)"
-  else
-    seen="no window Form1 within 60 s"
   fi
   stop_process "$app_pid"
   wineserver -w
