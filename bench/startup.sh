@@ -9,6 +9,7 @@
 # one warm-up run each that is not counted, so that a busy machine slows both alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 source scripts/desktop.sh
 build=${1:-build/default}
 runs=${RUNS:-11}
@@ -39,7 +40,7 @@ else
 fi
 
 scratch=$(mktemp -d)
-at_exit 'rm -rf "$scratch"'
+at_exit rm -rf "$scratch"
 start_xvfb "$scratch" -screen 0 1280x1024x24
 
 # A home of their own: no user settings, and the same state for every run.
@@ -57,7 +58,6 @@ for _ in $(seq "$runs"); do
   for i in "${!programs[@]}"; do measure "$i" "$scratch/${programs[$i]}"; done
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2"; }
 
 echo "$(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1); $runs runs each"

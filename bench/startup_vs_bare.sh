@@ -16,6 +16,7 @@
 # which a noisy machine does not change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 source scripts/desktop.sh
 build=${1:-build/default}
 rounds=${ROUNDS:-21}
@@ -36,7 +37,7 @@ pinned=()
 [ -z "${CPUS:-}" ] || pinned=(taskset -c "$CPUS")
 
 scratch=$(mktemp -d)
-at_exit 'rm -rf "$scratch"'
+at_exit rm -rf "$scratch"
 start_xvfb "$scratch" -screen 0 1280x1024x24
 # The X server draws what the programs send it: it runs on the same cores.
 [ -z "${CPUS:-}" ] || taskset -pc "$CPUS" "$xvfb_pid" >/dev/null
@@ -59,7 +60,6 @@ for _ in $(seq "$rounds"); do
   echo "$ours $bare $sized" >>"$scratch/rounds"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 range() { sort -n | sed -n '1p;$p' | paste -sd- -; }
 ratios() { awk -v c="$1" '{ printf "%.3f\n", $1 / $c }' "$scratch/rounds"; }  # column
 

@@ -29,8 +29,13 @@ desktop_cleanup() {
 }
 trap desktop_cleanup EXIT
 
-# at_exit COMMAND: a shell command run at exit once every process started here has stopped.
-at_exit() { desktop_exit_steps+=("$1"); }
+# at_exit COMMAND [ARGUMENT...]: runs COMMAND with the arguments given now at exit, once every
+# process started here has stopped.
+at_exit() {
+  local step
+  printf -v step '%q ' "$@"
+  desktop_exit_steps+=("$step")
+}
 
 # start_process [--group] LOG COMMAND...: runs COMMAND in the background, its output appended to
 # LOG, sets started_pid and stops it at exit. With --group, COMMAND runs in a process group of its
@@ -165,21 +170,114 @@ wait_for_window() {
   done
 }
 
+# has_keyboard_focus WINDOW: whether WINDOW, a client's top-level window, has the keyboard focus.
+has_keyboard_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# activate_window WINDOW: activates WINDOW as a click on it would and waits until it has the
+# keyboard focus. Its program sees the focus come before any key typed from then on, which
+# arrives after it; a key typed before may be lost. The window manager names the window active
+# (what windowactivate --sync waits for) before the program has taken the focus.
+activate_window() {
+  xdotool windowactivate --sync "$1" &&
+    wait_until 60 "the window $1 to have the keyboard focus" has_keyboard_focus "$1"
+}
+
+# clipboard_text: what the clipboard holds, if its owner hands it over within ten seconds.
+clipboard_text() { timeout 10 xclip -o -selection clipboard 2>/dev/null; }
+# clipboard_holds TEXT: whether the clipboard holds TEXT.
+clipboard_holds() { [ "$(clipboard_text)" = "$1" ]; }
+# clipboard_taken_from TEXT: whether the clipboard holds something other than TEXT.
+clipboard_taken_from() {
+  local text
+  text=$(clipboard_text) && [ "$text" != "$1" ]
+}
+
+# copy_field: moves the keyboard focus back to the control before the one that has it, a field,
+# whose whole text Shift+Tab selects, copies it with Ctrl+C and prints what the clipboard then
+# holds. The clipboard is first xclip's, with a text of its own, so that the copy shows as the
+# clipboard's new owner and text, even where the text is the one copied before; that xclip ends
+# as the program takes the clipboard. Without a copy within the time, it says so and prints
+# nothing.
+copy_field() {
+  local placeholder="nothing copied yet ($$ $RANDOM)"
+  printf '%s' "$placeholder" | xclip -i -selection clipboard >/dev/null 2>&1
+  wait_until 60 "xclip to hold the clipboard" clipboard_holds "$placeholder" || return 0
+  xdotool key shift+Tab ctrl+c
+  wait_until 60 "Ctrl+C to put the field's text on the clipboard" \
+    clipboard_taken_from "$placeholder" || return 0
+  clipboard_text || true
+}
+
+# frame_of WINDOW: the frame the window manager put around WINDOW, its parent, or WINDOW itself
+# where it has none.
+frame_of() {
+  local parent
+  parent=$(xwininfo -id "$1" -tree | awk '/Parent window id/ {print $4}')
+  if [ "$parent" = "$(xwininfo -root | awk '/Window id/ {print $4}')" ]; then
+    echo "$1"
+  else
+    echo "$parent"
+  fi
+}
+
+# geometry_of WINDOW: WINDOW's place on the screen and size, as "X Y WIDTH HEIGHT".
+geometry_of() {
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
+         /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# framed WINDOW: whether the window manager has framed WINDOW, which it announces in
+# _NET_FRAME_EXTENTS.
+framed() { [[ $(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) == *=* ]]; }
+# has_icon WINDOW: whether WINDOW carries an icon of its own (_NET_WM_ICON). The calculator sets
+# its icon once its window's first frame is on the screen.
+has_icon() { [[ $(xprop -id "$1" -len 16 _NET_WM_ICON 2>/dev/null) == *=* ]]; }
+
+# picture_of WINDOW: the pixels of WINDOW with its frame, as the screen shows them now.
+picture_of() {
+  local x y width height
+  read -r x y width height < <(geometry_of "$(frame_of "$1")")
+  import -window root -crop "${width}x${height}+${x}+${y}" +repage rgb:-
+}
+# picture_settled WINDOW FILE: whether the picture of WINDOW is the one in FILE, which it then
+# replaces: called over and over, true once two pictures in a row are the same.
+picture_settled() {
+  local now=$2.new
+  picture_of "$1" >"$now" || return 1
+  if cmp -s "$now" "$2"; then
+    rm -f "$now"
+    return 0
+  fi
+  mv "$now" "$2"
+  return 1
+}
+
+# wait_until_drawn SECONDS WINDOW SCRATCH_DIR: waits until the calculator's WINDOW is on the
+# screen as its user sees it: framed by the window manager, its first frame drawn (has_icon), and
+# its picture no longer changing, as the repaints that follow land: the window manager's title
+# bar with the icon, the program's controls once it has the focus.
+wait_until_drawn() {
+  local seconds=$1 window=$2 picture=$3/picture.rgb status=0
+  {
+    wait_until "$seconds" "the window manager to frame the window $window" framed "$window" &&
+      wait_until "$seconds" "the window $window to draw its first frame" has_icon "$window" &&
+      wait_until "$seconds" "the picture of the window $window to settle" \
+        picture_settled "$window" "$picture"
+  } || status=$?
+  rm -f "$picture"
+  return $status
+}
+
 # take_screenshot FILE [WINDOW]: saves the screen, or WINDOW with the frame the window manager put
 # around it, in FILE, in the format its extension names.
 take_screenshot() {
-  local file=$1 frame=${2:-}
-  if [ -z "$frame" ]; then
+  local file=$1 window=${2:-}
+  if [ -z "$window" ]; then
     import -window root "$file"
     return
   fi
-  # The frame window is the client's top-level ancestor.
-  local parent
-  parent=$(xwininfo -id "$frame" -tree | awk '/Parent window id/ {print $4}')
-  [ "$parent" = "$(xwininfo -root | awk '/Window id/ {print $4}')" ] || frame=$parent
   local x y width height
-  read -r x y width height < <(xwininfo -id "$frame" |
-    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
-         /Height:/ {h=$2} END {print x, y, w, h}')
+  read -r x y width height < <(geometry_of "$(frame_of "$window")")
   import -window root -crop "${width}x${height}+${x}+${y}" +repage "$file"
 }

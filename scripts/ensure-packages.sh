@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # Sourced by the set-up scripts: ensure_packages PACKAGE... installs the Debian packages that are
 # missing, through sudo when not root, and stops with a clear message when neither is possible.
+# shellcheck disable=SC2034 # the lists of packages below are read by the scripts that source it
 
 ensure_packages() {
   local missing=()
@@ -42,6 +44,7 @@ debian_release() {
 # to the archive themselves (debootstrap, a deb-src entry) use the same mirror as apt, for any
 # release.
 debian_archive() {
+  # shellcheck disable=SC2016 # apt's own field
   apt-get indextargets --format '$(REPO_URI)' "Release: $(debian_release)" \
     'Created-By: Packages' | head -n 1
 }
@@ -60,10 +63,11 @@ PACKAGE_PACKAGES=(dpkg-dev file appstream)
 # What building and running every test needs, on top of BUILD_PACKAGES and PACKAGE_PACKAGES;
 # Google Benchmark, Xlib and the X DAMAGE extension's library so that the benchmarks in bench/
 # are built with the tests (never run by them); man to check the manual page; rsvg-convert, which
-# draws the menu entry's SVG to check the window icon's PNGs against it. The package test checks the .deb with lintian and
-# installs it into a minimal Debian made by debootstrap, whose window it finds on Xvfb.
+# draws the menu entry's SVG to check the window icon's PNGs against it; shellcheck, which every
+# shell script must pass. The package test checks the .deb with lintian and installs it into a
+# minimal Debian made by debootstrap, whose window it finds on Xvfb.
 TEST_PACKAGES=(libgtest-dev libgmp-dev desktop-file-utils appstream clang libbenchmark-dev libx11-dev
-  libxdamage-dev man-db lintian debootstrap python3 librsvg2-bin
+  libxdamage-dev man-db shellcheck lintian debootstrap python3 librsvg2-bin
   # The window on a desktop: X server, window manager, xrdb, accessibility bus, themes,
   # screenshots, and a Wayland compositor with Qt's Wayland platform.
   xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick dbus at-spi2-core libglib2.0-bin

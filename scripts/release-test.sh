@@ -16,11 +16,7 @@ source "$(dirname "$0")/own-tmpdir.sh"
 run_with_own_tmpdir "$0" "$@"
 cd "$(dirname "$0")/.."
 repo=$PWD
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source scripts/common.sh
 
 [ "$(id -u)" -eq 0 ] || fail "release-test.sh runs as root: it makes the second run's account"
 source scripts/ensure-packages.sh

@@ -18,13 +18,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+source scripts/common.sh
+fail_prefix="release.sh: "
 source scripts/ensure-packages.sh
 ensure_packages git gzip tar "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-
-fail() {
-  echo "release.sh: $*" >&2
-  exit 1
-}
 
 # A release is of a commit: what is not committed would be in no archive, or in the binaries only.
 changes=$(git status --porcelain --untracked-files=normal)

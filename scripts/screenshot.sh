@@ -16,13 +16,17 @@ cmake --preset program -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target longcalc >/dev/null
 
 scratch=$(mktemp -d)
-at_exit 'rm -rf "$scratch"'
+at_exit rm -rf "$scratch"
 start_xvfb "$scratch" -screen 0 1024x768x24 -dpi 120
 # A window manager draws the frame and title bar, as on a desktop.
 start_openbox
 QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 start_process "$scratch/longcalc.log" \
   "$build_dir/window/longcalc"
 wait_for_window 120 "$started_pid" || { cat "$scratch/longcalc.log" >&2; exit 1; }
-sleep 2  # let the window manager frame it and the window paint itself
+# The window as it opens on a desktop: active, with the focus in its first field.
+if ! activate_window "$window" || ! wait_until_drawn 120 "$window" "$scratch"; then
+  cat "$scratch/longcalc.log" >&2
+  exit 1
+fi
 take_screenshot "$output" "$window"
 echo "Saved $output"

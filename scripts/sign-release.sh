@@ -26,13 +26,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+source scripts/common.sh
+fail_prefix="sign-release.sh: "
 source scripts/ensure-packages.sh
 ensure_packages "${SIGN_PACKAGES[@]}"
-
-fail() {
-  echo "sign-release.sh: $*" >&2
-  exit 1
-}
 
 remove=0
 if [ "${1:-}" = --remove ]; then

@@ -10,13 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+source scripts/common.sh
 source scripts/ensure-packages.sh
 ensure_packages openssl "${SIGN_PACKAGES[@]}"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -f "$1/SHA256SUMS" ]; then
   fail "usage: signing-check.sh DIST [SOURCE] (DIST a release with its SHA256SUMS)"
 fi

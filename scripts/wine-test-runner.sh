@@ -16,7 +16,7 @@ done < <(env | grep '^QT_' || true)
 # operators in it would be taken apart, so it is refused rather than passed on changed.
 for argument in "$program" "$@"; do
   case $argument in
-    *[[:space:]\&\|\<\>\^\"%]*)
+    *[[:space:]\&\|\<\>^\"%]*)
       echo "wine-test-runner.sh: cannot pass '$argument' through cmd" >&2
       exit 2
       ;;

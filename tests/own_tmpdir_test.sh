@@ -12,10 +12,7 @@ own_tmpdir=$tree/scripts/own-tmpdir.sh
 # command, this test is inside one, which own-tmpdir.sh would take over.
 unset LONGCALC_OWN_TMPDIR
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../scripts/common.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/system-tmp"

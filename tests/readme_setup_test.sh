@@ -15,10 +15,7 @@
 # Usage: readme_setup_test.sh   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../scripts/common.sh"
 
 [ "$(id -u)" -eq 0 ] || fail "run as root: the new user's machine is a chroot"
 tree=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +27,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-readme-test.XXXXXX")
 root=$work/root
 user=newcomer
 home=/home/$user
-at_exit 'remove_clean_debian "$work"'
+at_exit remove_clean_debian "$work"
 
 make_clean_debian "$(debian_release)" "$root" "$work/debootstrap.log" git sudo ca-certificates ||
   fail "no clean Debian to set up on"
@@ -50,6 +47,7 @@ as_user() {
     bash -c "cd ~/longcalc && $1"
 }
 packages() {
+  # shellcheck disable=SC2016 # dpkg-query's own fields
   chroot "$root" dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' |
     sort
 }
@@ -81,19 +79,13 @@ needless=$(comm -13 <(echo "$asked_before") <(asked_for) |
   comm -23 - <(printf '%s\n' "${BUILD_PACKAGES[@]}" | sort -u) | tr '\n' ' ')
 [ -z "$needless" ] || fail "scripts/run.sh asked for packages that it does not need: $needless"
 
-# A product typed into it, read back through the clipboard: Tab selects a field's whole text.
-xdotool windowactivate --sync "$window"
-sleep 1
+# A product typed into it, read back through the clipboard: Tab selects a field's whole text. The
+# program handles the keys in the order typed, so the result is there before it is copied.
+activate_window "$window" || fail "the window of scripts/run.sh takes no keyboard focus"
 xdotool type --delay 50 12345678901
 xdotool key Tab
 xdotool type --delay 50 987654321
 xdotool key Tab Tab space # past the result field to "умножение"
-copy_field() {
-  xdotool key shift+Tab ctrl+c
-  sleep 0.5
-  timeout 10 xclip -o -selection clipboard || true
-}
-sleep 1
 seen="$(copy_field) = $(copy_field) × $(copy_field)"
 [ "$seen" = "12193263112251181221 = 987654321 × 12345678901" ] ||
   fail "the window built by scripts/run.sh shows $seen"
@@ -105,7 +97,7 @@ started=$SECONDS
 before=$(packages)
 as_user 'bash scripts/package.sh' >"$work/package.log" 2>&1 ||
   fail "scripts/package.sh: $(tail -n 30 "$work/package.log")"
-deb=$(cd "$clone" && ls build/package/longcalc_*.deb 2>/dev/null || true)
+deb=$(cd "$clone" && ls build/package/longcalc_*.deb 2>/dev/null) || true
 [ -n "$deb" ] || fail "scripts/package.sh made no package: $(tail -n 30 "$work/package.log")"
 echo "scripts/package.sh made $deb after $((SECONDS - started)) s, installing" \
   "$(comm -13 <(echo "$before") <(packages) | grep -c .) more packages"
@@ -126,7 +118,7 @@ readme_block() {
 }
 install_lines=$(readme_block "user install")
 removal_lines=$(readme_block "user removal")
-[ -n "$install_lines" ] && [ -n "$removal_lines" ] || fail "README.md has no user install lines"
+[[ -n $install_lines && -n $removal_lines ]] || fail "README.md has no user install lines"
 home_before=$(home_files)
 as_user "$install_lines" >"$work/install.log" 2>&1 ||
   fail "the README's user install: $(tail -n 30 "$work/install.log")"
@@ -158,7 +150,7 @@ echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/90newcomer-answer
 package_install=$(readme_block "package install")
 manual_page=$(readme_block "manual page")
 package_removal=$(readme_block "package removal")
-[ -n "$package_install" ] && [ -n "$manual_page" ] && [ -n "$package_removal" ] ||
+[[ -n $package_install && -n $manual_page && -n $package_removal ]] ||
   fail "README.md lacks the package's install, manual page or removal lines"
 before=$(packages)
 as_user "$package_install" >"$work/package-install.log" 2>&1 ||

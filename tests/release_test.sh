@@ -11,10 +11,7 @@
 # Usage: release_test.sh RELEASE   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../scripts/common.sh"
 
 [ $# -eq 1 ] || fail "usage: release_test.sh RELEASE (a Debian code name, such as trixie)"
 release=$1

@@ -9,10 +9,7 @@
 set -euo pipefail
 cmake=$1 build_dir=$2 scratch=$3 app_id=$4
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../../scripts/common.sh"
 
 listing() { (cd "$1" && find . | sort); }
 install_into() { DESTDIR=$1 "$cmake" --install "$build_dir" --prefix /usr --strip >/dev/null; }

@@ -7,12 +7,9 @@
 # Usage: package_test.sh DEB   (as root, for the chroot; MIRROR overrides apt's Debian archive)
 set -euo pipefail
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../../scripts/common.sh"
 
-[ $# -eq 1 ] && [ -f "$1" ] || fail "usage: package_test.sh DEB (no such package: ${1:-none})"
+[[ $# -eq 1 && -f $1 ]] || fail "usage: package_test.sh DEB (no such package: ${1:-none})"
 [ "$(id -u)" -eq 0 ] || fail "run as root: the package is installed into a chroot"
 source "$(dirname "$0")/../../scripts/clean-debian.sh"
 run_in_own_mounts "$0" "$@"
@@ -21,7 +18,7 @@ source "$(dirname "$0")/../../scripts/desktop.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/longcalc-package-test.XXXXXX")
 root=$work/root
-at_exit 'remove_clean_debian "$work"'
+at_exit remove_clean_debian "$work"
 
 echo "package: $(basename "$deb")"
 
@@ -48,7 +45,7 @@ done
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 entries=("$unpacked"/usr/share/applications/*.desktop)
-[ ${#entries[@]} -eq 1 ] && [ -f "${entries[0]}" ] || fail "expected one menu entry: ${entries[*]}"
+[[ ${#entries[@]} -eq 1 && -f ${entries[0]} ]] || fail "expected one menu entry: ${entries[*]}"
 app_id=$(basename "${entries[0]}" .desktop)
 icon=$(sed -n 's/^Icon=//p' "${entries[0]}")
 [ "$icon" = "$app_id" ] || fail "the menu entry's icon is \"$icon\", not its id $app_id"
@@ -112,6 +109,6 @@ start_process "$work/run.log" \
 wait_for_window 120 "$started_pid" || fail "the installed program's output: $(cat "$work/run.log")"
 echo "the installed program opened its window $window"
 # The window's icon is built into the program: it needs no icon theme and no SVG icon engine.
-wait_until 60 "the window's icon" eval 'xprop -id "$window" _NET_WM_ICON | grep -q CARDINAL' ||
+wait_until 60 "the window's icon" has_icon "$window" ||
   fail "the window has no icon: $(cat "$work/run.log")"
 echo "its icon is set; its output: $(cat "$work/run.log")"

@@ -22,6 +22,7 @@ source_apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
   -o "APT::Sandbox::User=$(id -un)")
 source_apt_lists() {
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/state/lists/partial" "$apt_dir/cache"
+  # shellcheck disable=SC2016 # apt's own fields
   apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Target-Of: deb' 'Component: main' |
     awk '$2 ~ /^bookworm/ {
       print "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] " $1 " " $2 " main"
@@ -69,7 +70,7 @@ key_of() { printf '%s\n' "$@" | cat - "$toolchain" | sha256sum | cut -c1-12; }
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 # Only what the calculator and its tests use: Core, Gui, Widgets, Test and the Windows platform.
 # wintab.h is not in Debian's source, hence no tablet events.
-qt_options=(-release -xplatform win32-g++ -device-option CROSS_COMPILE=$host- -qt-host-path /usr
+qt_options=(-release -xplatform win32-g++ -device-option "CROSS_COMPILE=$host-" -qt-host-path /usr
   -nomake tests -nomake examples -no-opengl -no-dbus -no-pkg-config -no-icu -no-zstd
   -no-libjpeg -no-gif -no-feature-sql -no-feature-network -no-feature-concurrent
   -no-feature-xml -no-feature-printsupport -no-feature-tabletevent)
@@ -90,8 +91,8 @@ build_qt() {
   (cd "$2/build" &&
     SOURCE_DATE_EPOCH=$epoch "$src/configure" -prefix "$1" "${qt_options[@]}" -- \
       "${qt_cmake_options[@]}" -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-      >"$2/configure.log" 2>&1 ||
-    { tail -n 40 "$2/configure.log"; exit 1; })
+      >"$2/configure.log" 2>&1) ||
+    { tail -n 40 "$2/configure.log"; exit 1; }
   SOURCE_DATE_EPOCH=$epoch cmake --build "$2/build" -j "$jobs" >"$2/build.log" 2>&1 ||
     { tail -n 40 "$2/build.log"; exit 1; }
   cmake --install "$2/build" >/dev/null

@@ -1,8 +1,10 @@
-# Sourced by test.sh, whose display, new_prefix, check_program and fail it uses: the installer's
-# round trip as a user meets it, in a new Wine prefix. A silent install; its Start-menu shortcut
-# and "Apps & features" entry; the resources of the program it installed; that program, started
-# from where the shortcut points, computes right; a silent uninstall leaves no file, folder,
-# shortcut or registry key of the install behind.
+# shellcheck shell=bash
+# Sourced by test.sh, whose display, new_prefix, check_program and fail it uses, and its build_dir,
+# version, zip and installer: the installer's round trip as a user meets it, in a new Wine prefix.
+# A silent install; its Start-menu shortcut and "Apps & features" entry; the resources of the
+# program it installed; that program, started from where the shortcut points, computes right; a
+# silent uninstall leaves no file, folder, shortcut or registry key of the install behind.
+: "${build_dir:?}" "${version:?}" "${zip:?}" "${installer:?}"
 
 new_prefix "$build_dir/wine-install"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\longcalc'

@@ -8,10 +8,8 @@ source "$(dirname "$0")/common.sh"
 source scripts/desktop.sh
 ensure_packages "${WINDOWS_TEST_PACKAGES[@]}"
 load_dependencies
-fail() {
-  echo "$*" >&2
-  exit 1
-}
+# Its messages, and installer-test.sh's, are sentences of their own.
+fail_prefix=
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 zip=$build_dir/longcalc-$version-win64.zip
 installer=$build_dir/longcalc-$version-setup.exe
@@ -23,7 +21,12 @@ done
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 prefixes=()
 # Each prefix's Wine server goes too, once the display and what ran on it have stopped.
-at_exit 'for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done'
+# shellcheck disable=SC2317 # run at exit
+stop_wine_servers() {
+  local prefix
+  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done
+}
+at_exit stop_wine_servers
 # Wine draws even Qt's offscreen windows through its X11 driver.
 start_xvfb "$build_dir" -screen 0 1280x1024x24
 
@@ -60,30 +63,25 @@ new_prefix() {
 
 # use_program EXE: EXE started on Wine's windows platform with only its own libraries (no
 # WINEPATH), framed by a window manager, typed into and clicked through the keyboard; sets seen.
-# Tab selects a field's whole text, so Ctrl+C copies it, and Wine hands it to the X clipboard:
-# the result and both numbers are read back that way.
-copy_field() {
-  xdotool key shift+Tab ctrl+c
-  sleep 0.5
-  timeout 10 xclip -o -selection clipboard || true
-}
+# Wine hands what Ctrl+C copies to the X clipboard: the result and both numbers are read back
+# through it (copy_field).
 use_program() {
   local app_pid
   start_process /dev/null wine "$1"
   app_pid=$started_pid
   # A search fails now and then when a window of Wine's goes while it is looked at; the wait
-  # simply searches again.
-  if wait_for_window 60; then
-    xdotool windowactivate --sync "$window"
-    sleep 1  # keys sent before Wine gives the first field the focus are lost
+  # simply searches again. Keys typed before Wine gives the window the keyboard focus are lost;
+  # those after are handled in the order typed, so the result is there before it is copied.
+  if ! wait_for_window 60; then
+    seen="no window Form1 within 60 s"
+  elif ! activate_window "$window"; then
+    seen="the window Form1 took no keyboard focus"
+  else
     xdotool type --delay 80 12345678901
     xdotool key Tab
     xdotool type --delay 80 987654321
     xdotool key Tab Tab space  # past the result field to "умножение"
-    sleep 1
     seen="$(copy_field) = $(copy_field) × $(copy_field)"
-  else
-    seen="no window Form1 within 60 s"
   fi
   stop_process "$app_pid"
   wineserver -w

@@ -20,7 +20,7 @@ while :; do
 done
 
 work=$(mktemp -d)
-at_exit 'rm -rf "$work"'
+at_exit rm -rf "$work"
 # Xvfb keeps the resource while it does not reset.
 start_xvfb "$work" -screen 0 1280x1024x24 -dpi 120 -noreset || exit 1
 if [ -n "$xft_dpi" ]; then

@@ -216,7 +216,8 @@ class Services:
             if self.orca.poll() is None or time.monotonic() > end:
                 break
             print("Another Orca of this user runs; waiting for it to end", flush=True)
-            time.sleep(2)
+            wait_for(lambda: not other_orcas(), max(end - time.monotonic(), 1),
+                     "the other Orca of this user to end")
         wait_for(self._orca_listens, 1, "Orca on the accessibility bus")
 
     def start(self, command, env):
@@ -247,6 +248,13 @@ class Services:
                     process.kill()
                     process.wait()
         self.log.close()
+
+
+def other_orcas():
+    """The process ids of the Orcas this user runs, found as Orca itself finds them when it
+    starts."""
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          capture_output=True, text=True).stdout.split()
 
 
 def keys(*names):

@@ -146,9 +146,12 @@ class Desktop:
             self.environment.pop(variable, None)
 
     def settled(self, window):
-        """The frame's geometry once it has stood still for half a second."""
-        last, still = None, 0
+        """The frame's geometry once it has stood still for half a second, within a minute."""
+        last, still, deadline = None, 0, time.monotonic() + 60
         while still < 5:
+            if time.monotonic() > deadline:
+                sys.exit("the window's frame did not stand still for half a second within 60 s; "
+                         f"last at {last}")
             time.sleep(0.1)
             now = window_geometry(self.display, frame_of(self.display, window))
             still = still + 1 if now == last else 0
