@@ -29,11 +29,12 @@ desktop_cleanup() {
 }
 trap desktop_cleanup EXIT
 
-# at_exit COMMAND [ARGUMENT...]: runs COMMAND with the arguments given now at exit, once every
-# process started here has stopped.
+# at_exit COMMAND ARGUMENT...: runs COMMAND with the arguments given now at exit, once every
+# process started here has stopped. at_exit COMMAND alone runs it as a line of shell, expanded
+# then.
 at_exit() {
-  local step
-  printf -v step '%q ' "$@"
+  local step=$1
+  [ $# -eq 1 ] || printf -v step '%q ' "$@"
   desktop_exit_steps+=("$step")
 }
 
