@@ -25,29 +25,35 @@ wait_until 120 "Weston's socket" test -S "$XDG_RUNTIME_DIR/$socket" || exit 1
 export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
 unset QT_QPA_PLATFORM
 
-# drawn_on_wayland LOG: whether the program's Wayland log LOG (WAYLAND_DEBUG=client: "-> " before
-# each request it sent, events bare) shows a top-level window titled Form1 that the compositor
-# configured and that the program then drew: a buffer attached to its surface and committed.
+# drawn_on_wayland LOG: whether the program's Wayland log LOG (WAYLAND_DEBUG=client) shows a
+# top-level window titled Form1 that the compositor configured and that the program then drew: a
+# buffer attached to its surface and committed. Each line is a time, from libwayland 1.23 on the
+# name of a queue in braces, then "-> " and a request the program sent, or an event it got; an
+# object is written interface@id, from 1.23 on interface#id.
 drawn_on_wayland() {
   awk '
-    match($0, /-> xdg_wm_base@[0-9]+\.get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/) {
+    {
+      sub(/^\[[^]]*\] *(\{[^}]*\} *)?/, "")
+      gsub(/#/, "@")
+    }
+    match($0, /^-> xdg_wm_base@[0-9]+\.get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/) {
       split(substr($0, RSTART, RLENGTH), ids, /[@,)]/)
       surface_of[ids[3]] = ids[5]
     }
-    match($0, /-> xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
+    match($0, /^-> xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
       split(substr($0, RSTART, RLENGTH), ids, /[@.)]/)
       toplevel_surface[ids[4]] = surface_of[ids[2]]
     }
-    match($0, /-> xdg_toplevel@[0-9]+\.set_title\("Form1"\)/) {
+    match($0, /^-> xdg_toplevel@[0-9]+\.set_title\("Form1"\)/) {
       split(substr($0, RSTART, RLENGTH), ids, /[@.]/)
       form1 = toplevel_surface[ids[2]]
       form1_toplevel = ids[2]
     }
-    form1_toplevel != "" && index($0, "] xdg_toplevel@" form1_toplevel ".configure(") {
+    form1_toplevel != "" && index($0, "xdg_toplevel@" form1_toplevel ".configure(") == 1 {
       configured = 1
     }
-    configured && index($0, "-> wl_surface@" form1 ".attach(wl_buffer@") { attached = 1 }
-    attached && index($0, "-> wl_surface@" form1 ".commit()") { drawn = 1; exit }
+    configured && index($0, "-> wl_surface@" form1 ".attach(wl_buffer@") == 1 { attached = 1 }
+    attached && index($0, "-> wl_surface@" form1 ".commit()") == 1 { drawn = 1; exit }
     END { exit !drawn }' "$1"
 }
 
@@ -64,7 +70,7 @@ run_on() {
     x11="" wayland=""
     [ -z "$(xdotool search --onlyvisible --pid "$pid" --name '^Form1$' 2>/dev/null)" ] || x11=1
     ! drawn_on_wayland "$log" || wayland=1
-    if [ -n "$x11" ] && grep -q -- '-> wl_display@1\.get_registry' "$log"; then
+    if [ -n "$x11" ] && grep -qE -- '-> wl_display[@#]1\.get_registry' "$log"; then
       where=both
       break
     elif [ -n "$x11" ]; then
