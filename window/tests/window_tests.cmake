@@ -4,6 +4,14 @@
 set(LONGCALC_WINDOW_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR})
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 
+# add_window_test_program(TARGET LIBRARY...): the test program TARGET, built from TARGET.cpp with
+# Qt's moc and linked with the libraries and Qt Test.
+function(add_window_test_program target)
+  add_executable(${target} ${target}.cpp)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test)
+endfunction()
+
 # add_window_test(TARGET DPI): the test program TARGET with real widgets on Qt's offscreen
 # platform, at DPI pixels per inch.
 function(add_window_test target dpi)
