@@ -78,10 +78,37 @@ clone_tree() {
   (cd "$tree" && git ls-files -z -d) | (cd "$clone" && xargs -0r rm -f --)
 }
 
+# installed_packages ROOT: the names of the packages the system in ROOT has installed, sorted.
+installed_packages() {
+  # shellcheck disable=SC2016 # dpkg-query's own fields
+  chroot "$1" dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' |
+    sort
+}
+
 # installed_count ROOT: how many packages the system in ROOT has installed.
-installed_count() {
-  # shellcheck disable=SC2016 # dpkg-query's own field
-  chroot "$1" dpkg-query -W -f '${db:Status-Status}\n' | grep -cx installed
+installed_count() { installed_packages "$1" | grep -c .; }
+
+# add_user_with_clone ROOT USER TREE [sudo]: a user USER of the system in ROOT, with bash as the
+# login shell and a clone of TREE (clone_tree) of their own in ~/longcalc; with sudo, one who may
+# run anything through sudo without a password, as the README's set-up asks of a user.
+add_user_with_clone() {
+  local root=$1 user=$2 tree=$3 sudo=${4:-}
+  chroot "$root" useradd --create-home --shell /bin/bash "$user"
+  if [ "$sudo" = sudo ]; then
+    echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
+    chmod 440 "$root/etc/sudoers.d/$user"
+  fi
+  clone_tree "$tree" "$root/home/$user/longcalc"
+  chroot "$root" chown -R "$user:" "/home/$user/longcalc"
+}
+
+# as_user_in ROOT USER COMMAND [NAME=VALUE...]: runs the shell command COMMAND as USER of the
+# system in ROOT, in their ~/longcalc, with a login's environment and the variables given.
+as_user_in() {
+  local root=$1 user=$2 command=$3
+  shift 3
+  chroot --userspec="$user:$user" "$root" env -i HOME="/home/$user" USER="$user" LOGNAME="$user" \
+    PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "$@" bash -c "cd ~/longcalc && $command"
 }
 
 # remove_clean_debian WORK: unmounts what make_clean_debian mounted under WORK and deletes WORK.

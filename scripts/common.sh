@@ -15,3 +15,16 @@ fail() {
 median() {
   sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+
+# readme_block FILE NAME: the lines of the indented code block that follows the <!-- NAME --> mark
+# in the Markdown file FILE, without the block's indentation. The mark may be indented as a list
+# item's text is; the block is indented four more.
+readme_block() {
+  awk -v mark="<!-- $2 -->" '
+    !found { line = $0; sub(/^ */, "", line)
+             if (line == mark) { found = 1; indent = length($0) - length(line) + 4 }
+             next }
+    substr($0, 1, indent) == sprintf("%" indent "s", "") { print substr($0, indent + 1); taken = 1
+                                                           next }
+    taken { exit }' "$1"
+}

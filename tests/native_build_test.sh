@@ -13,10 +13,7 @@
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, is the build's number of jobs)
 set -euo pipefail
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../scripts/common.sh"
 
 [ "$(id -u)" -eq 0 ] || fail "run as root: the developer's machine is a chroot"
 tree=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,21 +38,10 @@ home=/home/$user
 # so no process holds the mounts that remove_clean_debian takes down before it deletes the folder.
 trap 'remove_clean_debian "$work"' EXIT
 
-# readme_block NAME: the lines of the indented code block that follows the README's <!-- NAME -->
-# mark, without the block's indentation; the mark may be indented as a list item's text is.
-readme_block() {
-  awk -v mark="<!-- $1 -->" '
-    !found { line = $0; sub(/^ */, "", line)
-             if (line == mark) { found = 1; indent = length($0) - length(line) + 4 }
-             next }
-    substr($0, 1, indent) == sprintf("%" indent "s", "") { print substr($0, indent + 1); taken = 1
-                                                           next }
-    taken { exit }' "$tree/README.md"
-}
 # cmake_lines PLATFORM: the lines of the platform's block that run cmake, with Debian's Qt for the
 # Qt folder. The others (windeployqt, macdeployqt, open) are the platform's own.
 cmake_lines() {
-  readme_block "native build: $1" | { grep -E '^cmake ' || true; } |
+  readme_block "$tree/README.md" "native build: $1" | { grep -E '^cmake ' || true; } |
     sed -E "s|-DCMAKE_PREFIX_PATH=[^ ]+|-DCMAKE_PREFIX_PATH=$debian_qt_prefix|"
 }
 indented() { awk '{ print "    " $0 }' <<<"$1"; }
@@ -81,11 +67,7 @@ fi
 
 make_clean_debian "$(debian_release)" "$root" "$work/debootstrap.log" ||
   fail "no clean Debian to build on"
-packages() {
-  # shellcheck disable=SC2016 # dpkg-query's own fields
-  chroot "$root" dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' |
-    sort
-}
+packages() { installed_packages "$root"; }
 before=$(packages)
 started=$SECONDS
 in_chroot() { chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@"; }
@@ -106,16 +88,12 @@ present=$(printf '%s\n' "${ABSENT_PACKAGES[@]}" | sort | comm -12 - <(echo "$aft
   fail "the developer's system has Qt's translations"
 echo "none of ${ABSENT_PACKAGES[*]} is installed"
 
-chroot "$root" useradd --create-home --shell /bin/bash "$user"
+add_user_with_clone "$root" "$user" "$tree"
 clone=$root$home/longcalc
-clone_tree "$tree" "$clone"
-chroot "$root" chown -R "$user:" "$home/longcalc"
 
-# as_user COMMAND: runs a shell command as the developer in the clone, with a login's environment.
+# as_user COMMAND: runs a shell command as the developer in the clone, with the build's jobs.
 as_user() {
-  chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" LOGNAME="$user" \
-    PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
-    CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-}" bash -c "cd ~/longcalc && $1"
+  as_user_in "$root" "$user" "$1" CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-}"
 }
 # cmake_error LOG: what CMake said went wrong, or the log's end when it said nothing of it.
 cmake_error() {

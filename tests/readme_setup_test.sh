@@ -31,26 +31,13 @@ at_exit remove_clean_debian "$work"
 
 make_clean_debian "$(debian_release)" "$root" "$work/debootstrap.log" git sudo ca-certificates ||
   fail "no clean Debian to set up on"
-chroot "$root" useradd --create-home --shell /bin/bash "$user"
-echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
-chmod 440 "$root/etc/sudoers.d/$user"
+add_user_with_clone "$root" "$user" "$tree" sudo
 echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
-
 clone=$root$home/longcalc
-clone_tree "$tree" "$clone"
-chroot "$root" chown -R "$user:" "$home/longcalc"
 
-# as_user COMMAND: runs a shell command as the new user in the clone, with a login's environment.
-as_user() {
-  chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" LOGNAME="$user" \
-    PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 DISPLAY="${DISPLAY:-}" \
-    bash -c "cd ~/longcalc && $1"
-}
-packages() {
-  # shellcheck disable=SC2016 # dpkg-query's own fields
-  chroot "$root" dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' |
-    sort
-}
+# as_user COMMAND: runs a shell command as the new user in the clone, on the test's display.
+as_user() { as_user_in "$root" "$user" "$1" DISPLAY="${DISPLAY:-}"; }
+packages() { installed_packages "$root"; }
 # What apt installed by name, not as another package's dependency.
 asked_for() { chroot "$root" apt-mark showmanual | sort; }
 home_files() { chroot "$root" find "$home" -path "$home/longcalc" -prune -o -print | sort; }
@@ -64,7 +51,7 @@ asked_before=$(asked_for)
 started=$SECONDS
 # The calculator runs in a process group of its own, with the build that starts it.
 start_process --group "$work/run.log" \
-  bash -c "$(declare -f as_user); $(declare -p user root home); as_user 'bash scripts/run.sh'"
+  bash -c "$(declare -f as_user as_user_in); $(declare -p user root); as_user 'bash scripts/run.sh'"
 app_pid=$started_pid
 # Installing and building come first: on a slow machine they take minutes.
 wait_for_window 1800 "$app_pid" || fail "scripts/run.sh: $(tail -n 30 "$work/run.log")"
@@ -109,15 +96,8 @@ as_user 'bash scripts/screenshot.sh /tmp/longcalc.png' >"$work/screenshot.log" 2
 echo "scripts/screenshot.sh saved $(stat -c %s "$root/tmp/longcalc.png") bytes of PNG"
 
 # 3. The user install and its removal, as the README writes them.
-# readme_block NAME: the indented lines of the block that follows the README's <!-- NAME --> mark.
-readme_block() {
-  awk -v mark="<!-- $1 -->" '
-    $0 == mark { found = 1; next }
-    found && /^    / { sub(/^    /, ""); print; taken = 1; next }
-    found && taken { exit }' "$tree/README.md"
-}
-install_lines=$(readme_block "user install")
-removal_lines=$(readme_block "user removal")
+install_lines=$(readme_block "$tree/README.md" "user install")
+removal_lines=$(readme_block "$tree/README.md" "user removal")
 [[ -n $install_lines && -n $removal_lines ]] || fail "README.md has no user install lines"
 home_before=$(home_files)
 as_user "$install_lines" >"$work/install.log" 2>&1 ||
@@ -147,9 +127,9 @@ echo "a second install and its removal leave the ~/.local/bin made after the fir
 # 4. The Debian package, installed, read and removed as the README writes it. apt asks before it
 # installs or removes more than it was named; the user answers yes to each question.
 echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/90newcomer-answers-yes"
-package_install=$(readme_block "package install")
-manual_page=$(readme_block "manual page")
-package_removal=$(readme_block "package removal")
+package_install=$(readme_block "$tree/README.md" "package install")
+manual_page=$(readme_block "$tree/README.md" "manual page")
+package_removal=$(readme_block "$tree/README.md" "package removal")
 [[ -n $package_install && -n $manual_page && -n $package_removal ]] ||
   fail "README.md lacks the package's install, manual page or removal lines"
 before=$(packages)

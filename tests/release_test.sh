@@ -33,21 +33,14 @@ mount --bind "${clean_debian_cache%/clean-debian}" "$root/var/cache/longcalc"
 mount -t sysfs sysfs "$root/sys"
 
 user=tester
-home=/home/$user
-chroot "$root" useradd --create-home --shell /bin/bash "$user"
-echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
-chmod 440 "$root/etc/sudoers.d/$user"
+add_user_with_clone "$root" "$user" "$tree" sudo
 echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
-clone_tree "$tree" "$root$home/longcalc"
-chroot "$root" chown -R "$user:" "$home/longcalc"
 
 before=$(installed_count "$root")
 started=$SECONDS
 status=0
-chroot --userspec="$user:$user" "$root" env -i HOME="$home" USER="$user" LOGNAME="$user" \
-  PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 LONGCALC_CACHE_DIR=/var/cache/longcalc \
-  LONGCALC_TESTS_OWN_NETWORK=1 LONGCALC_OTHER_RELEASES=none \
-  bash -c 'cd ~/longcalc && bash scripts/test.sh' </dev/null || status=$?
+as_user_in "$root" "$user" 'bash scripts/test.sh' LONGCALC_CACHE_DIR=/var/cache/longcalc \
+  LONGCALC_TESTS_OWN_NETWORK=1 LONGCALC_OTHER_RELEASES=none </dev/null || status=$?
 echo "Debian $release: the test command ended with status $status after $((SECONDS - started)) s," \
   "having installed $(($(installed_count "$root") - before)) packages into a minimal Debian of $before"
 exit $status
