@@ -235,7 +235,14 @@ class Services:
         """Stops Orca, which writes out the rest of its log as it stops, and gives everything it
         said."""
         self.orca.send_signal(signal.SIGTERM)
-        self.orca.wait(30)
+        try:
+            self.orca.wait(30)
+        except subprocess.TimeoutExpired:
+            # Orca 48 was seen once, on a busy machine, not to end after it had stopped speaking:
+            # what it wrote before is what it said, and the checks of it decide.
+            print("Orca did not end within 30 s of SIGTERM; killed", flush=True)
+            self.orca.kill()
+            self.orca.wait(30)
         return self.speech.update()
 
     def stop(self):
